@@ -1,0 +1,13 @@
+// Complex heightfields: split, join, convert.
+#ifndef MOX_ENGINE_COMPLEX_OPS_H
+#define MOX_ENGINE_COMPLEX_OPS_H
+
+int cswap();
+int c_join();
+int csplit();
+int cdiff();
+int cint();
+int cmag();
+int convert(int to_rect);
+
+#endif

@@ -1,0 +1,259 @@
+// HF records and the HF stack ring.
+#include "engine/hf.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/msg.h"
+
+HF *hf_stack = nullptr;
+int stacksize = 0;
+int stack_top = 0;
+
+int hf_size_ok(long long xsize, long long ysize, int planes)
+{
+    if (xsize < 1 || ysize < 1 || planes < 1)
+        return 0;
+    // Keep the byte count inside what a 32-bit signed count of samples and
+    // the allocator can address.
+    const long long limit = (long long)(INT32_MAX / 4);
+    if (xsize > limit || ysize > limit)
+        return 0;
+    if (xsize * ysize > limit / planes)
+        return 0;
+    return 1;
+}
+
+void hf_set_name(HF *hf, const char *name)
+{
+    strncpy(hf->name, name ? name : "", 14);
+    hf->name[14] = '\0';
+    hf->name[15] = '\0';
+}
+
+static int alloc_planes(HF *hf, int xsize, int ysize, const char *name, int planes)
+{
+    if (!hf_size_ok(xsize, ysize, planes)) {
+        msg_printf("Error: out of memory.\n");
+        return 1;
+    }
+    size_t n = (size_t)xsize * (size_t)ysize * (size_t)planes;
+    float *data = (float *)calloc(n, sizeof(float));
+    if (!data) {
+        msg_printf("Error: out of memory.\n");
+        return 1;
+    }
+    hf->data = data;
+    hf->xsize = xsize;
+    hf->ysize = ysize;
+    hf->complex = planes == 2;
+    hf->min = 0.0f;
+    hf->max = 0.0f;
+    hf_set_name(hf, name);
+    return 0;
+}
+
+int hf_alloc(HF *hf, int xsize, int ysize, const char *name)
+{
+    return alloc_planes(hf, xsize, ysize, name, 1);
+}
+
+int hf_alloc_complex(HF *hf, int xsize, int ysize, const char *name)
+{
+    return alloc_planes(hf, xsize, ysize, name, 2);
+}
+
+void hf_free(HF *hf)
+{
+    free(hf->data);
+    memset(hf, 0, sizeof *hf);
+}
+
+int hf_copy(HF *dst, const HF *src)
+{
+    if (!src->data)
+        return 1;
+    HF tmp;
+    memset(&tmp, 0, sizeof tmp);
+    int rc = src->complex ? hf_alloc_complex(&tmp, src->xsize, src->ysize, src->name)
+                          : hf_alloc(&tmp, src->xsize, src->ysize, src->name);
+    // The source may be the destination's own slot only through a caller's
+    // mistake; copy before releasing so that never reads freed memory.
+    if (rc == 0) {
+        size_t n = (size_t)src->xsize * src->ysize * (src->complex ? 2 : 1);
+        memcpy(tmp.data, src->data, n * sizeof(float));
+        memcpy(tmp.name, src->name, sizeof tmp.name);
+        tmp.min = src->min;
+        tmp.max = src->max;
+    }
+    if (dst != src)
+        hf_free(dst);
+    if (rc)
+        return 1;
+    *dst = tmp;
+    return 0;
+}
+
+HF *stack_at(int k)
+{
+    int i = (stack_top - k) % stacksize;
+    if (i < 0)
+        i += stacksize;
+    return &hf_stack[i];
+}
+
+int stack_empty()
+{
+    if (!hf_stack || stacksize < 1 || !HF_X->data) {
+        msg_printf("Oops: stack empty.\n");
+        return 1;
+    }
+    return 0;
+}
+
+int hf_name(const char *name)
+{
+    if (stack_empty())
+        return 1;
+    hf_set_name(HF_X, name);
+    return 0;
+}
+
+void hf_minmax_of(HF *hf)
+{
+    if (!hf->data)
+        return;
+    const float *p = hf->data;
+    size_t n = (size_t)hf->xsize * hf->ysize;
+    float lo = p[0], hi = p[0];
+    for (size_t i = 1; i < n; i++) {
+        float v = p[i];
+        if (v < lo)
+            lo = v;
+        if (v > hi)
+            hi = v;
+    }
+    hf->min = lo;
+    hf->max = hi;
+}
+
+int hf_minmax()
+{
+    if (stack_empty())
+        return 1;
+    hf_minmax_of(HF_X);
+    return 0;
+}
+
+static int plane_range(const float *p, size_t n, double *lo, double *hi)
+{
+    double a = p[0], b = p[0];
+    for (size_t i = 1; i < n; i++) {
+        if (p[i] < a)
+            a = p[i];
+        if (p[i] > b)
+            b = p[i];
+    }
+    *lo = a;
+    *hi = b;
+    return 0;
+}
+
+int hf_real_range(const HF *hf, double *lo, double *hi)
+{
+    if (!hf->data)
+        return 1;
+    return plane_range(hf->data, (size_t)hf->xsize * hf->ysize, lo, hi);
+}
+
+int hf_imag_range(const HF *hf, double *lo, double *hi)
+{
+    if (!hf->data)
+        return 1;
+    if (!hf->complex) {
+        *lo = *hi = 0.0;
+        return 0;
+    }
+    size_t n = (size_t)hf->xsize * hf->ysize;
+    return plane_range(hf->data + n, n, lo, hi);
+}
+
+HF *stack_push()
+{
+    stack_top = (stack_top + 1) % stacksize;
+    HF *slot = &hf_stack[stack_top];
+    hf_free(slot);
+    return slot;
+}
+
+int stack_push_hf(HF *hf)
+{
+    HF *slot = stack_push();
+    *slot = *hf;
+    memset(hf, 0, sizeof *hf);
+    return 0;
+}
+
+int stack_pop()
+{
+    if (stack_empty())
+        return 1;
+    hf_free(HF_X);
+    stack_top = stack_top == 0 ? stacksize - 1 : stack_top - 1;
+    return 0;
+}
+
+int stack_run_length()
+{
+    int n = 0;
+    while (n < stacksize && stack_at(n)->data)
+        n++;
+    return n;
+}
+
+int stack_init(int n)
+{
+    // The new array comes first: when it cannot be had the old stack stays
+    // whole and usable.
+    HF *slots = n >= 1 ? (HF *)calloc((size_t)n, sizeof(HF)) : nullptr;
+    if (!slots) {
+        msg_printf("Memory allocation for stacksize = %d failed.\n", n);
+        return 1;
+    }
+    for (int i = 0; i < stacksize; i++)
+        hf_free(&hf_stack[i]);
+    free(hf_stack);
+    hf_stack = slots;
+    stacksize = n;
+    stack_top = 0;
+    return 0;
+}
+
+int stack_resize(int n)
+{
+    HF *slots = n >= 1 ? (HF *)calloc((size_t)n, sizeof(HF)) : nullptr;
+    if (!slots) {
+        msg_printf("Memory allocation for stacksize = %d failed.\n", n);
+        return 1;
+    }
+    int run = stack_run_length();
+    int new_top = 0;
+    int dst = 0;
+    // Oldest first into slots 1, 2, ... wrapping to 0: the newest n survive.
+    for (int k = run - 1; k >= 0; k--) {
+        dst = (dst + 1) % n;
+        hf_free(&slots[dst]);
+        HF *src = stack_at(k);
+        slots[dst] = *src;
+        memset(src, 0, sizeof *src);
+        new_top = dst;
+    }
+    for (int i = 0; i < stacksize; i++)
+        hf_free(&hf_stack[i]);
+    free(hf_stack);
+    hf_stack = slots;
+    stacksize = n;
+    stack_top = run ? new_top : 0;
+    return 0;
+}

@@ -1,0 +1,54 @@
+// The heightfield record and the HF stack: the ring of slots that every
+// generator pushes onto and every operator reads X (and Y) from.
+#ifndef MOX_ENGINE_HF_H
+#define MOX_ENGINE_HF_H
+
+#include <cstddef>
+
+struct HF {
+    float *data;   // real plane, then the imaginary plane when complex
+    int xsize;
+    int ysize;
+    float min;     // range of the real plane
+    float max;
+    int complex;   // 0 real, 1 complex
+    char name[16]; // at most 14 characters and a terminator
+};
+
+// The ring: X is slot stack_top, Y the one below (wrapping), and so on.
+extern HF *hf_stack;
+extern int stacksize;
+extern int stack_top;
+
+// The one size guard in front of every sample allocation: both sizes at
+// least 1 and planes * xsize * ysize floats addressable.  Returns 1 when
+// the size may be allocated.
+int hf_size_ok(long long xsize, long long ysize, int planes);
+
+// Samples are allocated with malloc and freed with free by their owner.
+int hf_alloc(HF *hf, int xsize, int ysize, const char *name);
+int hf_alloc_complex(HF *hf, int xsize, int ysize, const char *name);
+void hf_free(HF *hf);            // releases the samples, marks the record empty
+int hf_copy(HF *dst, const HF *src);
+void hf_set_name(HF *hf, const char *name);
+
+int hf_name(const char *name);   // names X
+int hf_minmax();                 // recomputes X's range
+int hf_real_range(const HF *hf, double *lo, double *hi);
+int hf_imag_range(const HF *hf, double *lo, double *hi);
+void hf_minmax_of(HF *hf);       // the same rule on any record
+
+// Position k below X (0 is X, 1 is Y, ...).
+HF *stack_at(int k);
+#define HF_X (stack_at(0))
+#define HF_Y (stack_at(1))
+
+int stack_empty();
+HF *stack_push();                // advances the top, releases the slot, returns it empty
+int stack_push_hf(HF *hf);       // pushes a prepared record (moves its samples)
+int stack_pop();
+int stack_init(int n);
+int stack_resize(int n);
+int stack_run_length();          // consecutive occupied slots from X down
+
+#endif

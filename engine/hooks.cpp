@@ -1,0 +1,57 @@
+// Headless defaults of the front-end hooks.
+#include "engine/hooks.h"
+
+#include "engine/hf.h"
+
+Frontend_hooks hooks;
+
+static int no_key() { return 0; }
+static void no_op() {}
+static void no_alert(const char *, const char *, const char *, const char *) {}
+static void no_int(int) {}
+static int no_view3d(HF, Token *, int)
+{
+    return NOT_BUILT;
+}
+static int no_show(HF, Token *, int)
+{
+    return NOT_BUILT;
+}
+static int no_dump(const char *)
+{
+    return NOT_BUILT;
+}
+static int no_palette(const char *)
+{
+    return NOT_BUILT;
+}
+static int no_getpalette(const char *)
+{
+    return NOT_BUILT;
+}
+static void no_histogram(const int *, int, int) {}
+
+void hooks_reset()
+{
+    hooks.msg_tap = nullptr;
+    hooks.msg_redraw = no_op;
+    hooks.stackwin_redraw = no_op;
+    hooks.key_hit = no_key;
+    hooks.key_read = no_key;
+    hooks.alert = no_alert;
+    hooks.pointer_wait = no_int;
+    hooks.palette_water = no_int;
+    hooks.palette_changed = no_op;
+    hooks.mesh_select = no_int;
+    hooks.mesh_list_changed = no_op;
+    hooks.speaker_tone = no_int;
+    hooks.view3d = no_view3d;
+    hooks.show = no_show;
+    hooks.dump = no_dump;
+    hooks.palette_set = no_palette;
+    hooks.getpalette = no_getpalette;
+    hooks.histogram_draw = no_histogram;
+}
+
+// The table is usable before anyone calls hooks_reset.
+static struct Hooks_init { Hooks_init() { hooks_reset(); } } hooks_init;

@@ -1,0 +1,46 @@
+// What the engine and the command language need from the front end, in one
+// table of function pointers.  The front end (or the headless test runner)
+// fills in what it provides; every entry starts with a headless default,
+// so engine/ and command/ never see the graphics library.
+#ifndef MOX_ENGINE_HOOKS_H
+#define MOX_ENGINE_HOOKS_H
+
+struct HF;
+typedef char Token[512];
+
+// What an operation of a later stage of building answers until it exists;
+// the dispatcher turns it into "<word>: not built yet".
+enum { NOT_BUILT = -1000 };
+
+struct Frontend_hooks {
+    // Message channel: the text just appended, then a redraw of the box.
+    void (*msg_tap)(const char *text);
+    void (*msg_redraw)();
+    void (*stackwin_redraw)();
+    int (*key_hit)();
+    int (*key_read)();
+    // A one-button alert box (the button text is "OK" in every use).
+    void (*alert)(const char *line1, const char *line2, const char *line3,
+                  const char *button);
+    void (*pointer_wait)(int waiting);   // 1: show the waiting pointer, 0: normal
+    void (*palette_water)(int level);    // the water level setting changed
+    void (*palette_changed)();
+    void (*mesh_select)(int row);        // the nskip setting changed
+    void (*mesh_list_changed)();
+    void (*speaker_tone)(int hz);        // 0 silences
+    // Drawing commands of the front end; headless they answer that there is
+    // no screen to draw on.
+    int (*view3d)(HF x, Token *tokens, int count);
+    int (*show)(HF x, Token *tokens, int count);
+    int (*dump)(const char *name);       // null name: the next numbered dump
+    int (*palette_set)(const char *name);
+    int (*getpalette)(const char *name);
+    void (*histogram_draw)(const int *bins, int nbins, int maxcount);
+};
+
+extern Frontend_hooks hooks;
+
+// Restores every entry to its headless default.
+void hooks_reset();
+
+#endif
