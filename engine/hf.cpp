@@ -212,11 +212,18 @@ int stack_run_length()
     return n;
 }
 
+// A ring of more slots than this is refused like a failed allocation:
+// nobody keeps a million heightfields, and the request is a typing slip.
+static HF *new_slots(int n)
+{
+    return n >= 1 && n <= (1 << 20) ? (HF *)calloc((size_t)n, sizeof(HF)) : nullptr;
+}
+
 int stack_init(int n)
 {
     // The new array comes first: when it cannot be had the old stack stays
     // whole and usable.
-    HF *slots = n >= 1 ? (HF *)calloc((size_t)n, sizeof(HF)) : nullptr;
+    HF *slots = new_slots(n);
     if (!slots) {
         msg_printf("Memory allocation for stacksize = %d failed.\n", n);
         return 1;
@@ -232,7 +239,7 @@ int stack_init(int n)
 
 int stack_resize(int n)
 {
-    HF *slots = n >= 1 ? (HF *)calloc((size_t)n, sizeof(HF)) : nullptr;
+    HF *slots = new_slots(n);
     if (!slots) {
         msg_printf("Memory allocation for stacksize = %d failed.\n", n);
         return 1;

@@ -13,14 +13,15 @@ A case file holds any number of cases:
     --- in
     command lines fed on standard input
     --- out
-    the exact expected standard output
+    the exact expected standard output (@PROG@ stands for the program's path)
     --- check
     optional shell lines run in the scratch folder afterwards; each must succeed
 
 Every case runs in a fresh scratch folder.  Lines of a section are taken
 as they stand; a section ends at the next line that begins with "--- " or
-"=== ".  A section line "\\" alone stands for an empty final line without
-newline (rarely needed).  Output is compared byte for byte.
+"=== ".  Empty lines at the end of a section only separate cases and are
+dropped; a line "<empty>" stands for an empty line that counts.  Output is
+compared byte for byte.
 """
 import argparse
 import difflib
@@ -79,7 +80,10 @@ def parse(path):
 
 
 def text_of(lines):
-    return "".join(l + "\n" for l in lines)
+    lines = list(lines)
+    while lines and lines[-1] == "":
+        lines.pop()
+    return "".join(("" if l == "<empty>" else l) + "\n" for l in lines)
 
 
 def run_case(case, opts):
@@ -105,7 +109,7 @@ def run_case(case, opts):
         except subprocess.TimeoutExpired:
             return "timed out"
         got = proc.stdout.decode("utf-8", "replace")
-        want = text_of(case["out"])
+        want = text_of(case["out"]).replace("@PROG@", prog)
         problems = []
         if got != want:
             diff = difflib.unified_diff(want.splitlines(True), got.splitlines(True),
@@ -132,6 +136,9 @@ def main():
     ap.add_argument("-k", help="only cases whose name contains this text")
     ap.add_argument("paths", nargs="+")
     opts = ap.parse_args()
+    opts.runner = os.path.abspath(opts.runner)
+    opts.mox = os.path.abspath(opts.mox)
+    opts.source = os.path.abspath(opts.source)
     files = []
     for p in opts.paths:
         files += sorted(glob.glob(os.path.join(p, "*.case"))) if os.path.isdir(p) else [p]
