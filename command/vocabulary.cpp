@@ -134,7 +134,7 @@ int list_cmd(int n, T t)
 int reflect_cmd(int n, T t)
 {
     const char *w = t[0];
-    char axis = n >= 2 ? t[1][0] : w[strlen(w) - 1];
+    char axis = arg_present(n, t, 1) ? t[1][0] : w[strlen(w) - 1];
     if (axis != 'x' && axis != 'y')
         return 0;
     int r = reflect(axis);
@@ -459,8 +459,8 @@ const Vocab_row vocabulary[] = {
     ROW("fillbasin", 3, C, return fillb(arg_int(n, t, 1, 1.0f));),
     ROW("flowmap", 4, C, return find_ua();),
     ROW("fsynth", 2, C, return fsynth_cmd(n, t);),
-    ROW("fft", 3, C, return hf_fft(1, -2);),
-    ROW("ifft", 3, C, return hf_fft(-1, -2);),
+    ROW("fft", 3, C, return hf_fft(1, -2.0);),
+    ROW("ifft", 3, C, return hf_fft(-1, -2.0);),
     ROW("smooth", 2, C, return smooth_hf(arg_real(n, t, 1, 0.5f));),
     ROW("flattop", 4, 0,
         return flattop(arg_real(n, t, 1, 0.5f), arg_real(n, t, 2, 0.5f), arg_real(n, t, 3, 0.1f));),

@@ -8,6 +8,8 @@ int csplit();
 int cdiff();
 int cint();
 int cmag();
-int convert(int to_rect);
+int convert(int to_rect);   // 0: to polar form, 1: to rectangular form
+// Drops X's imaginary plane (a real X is left alone); the range stays.
+int c_to_real();
 
 #endif

@@ -4,6 +4,9 @@
 
 #include "engine/hooks.h"
 
+// Counts X's real plane into bins over its stored range; on success the
+// caller owns *counts (free).
+int hh_hist(int bins, int **counts);
 int equalize(double amount);
 int hshift(double target);
 int show_histogram(Token *tokens, int count);

@@ -29,7 +29,7 @@ static int no_getpalette(const char *)
 {
     return NOT_BUILT;
 }
-static void no_histogram(const int *, int, int) {}
+static void no_histogram(const int *, int, int, double, double) {}
 
 void hooks_reset()
 {
@@ -40,6 +40,7 @@ void hooks_reset()
     hooks.key_read = no_key;
     hooks.alert = no_alert;
     hooks.pointer_wait = no_int;
+    hooks.cmdline_entered = no_op;
     hooks.palette_water = no_int;
     hooks.palette_changed = no_op;
     hooks.mesh_select = no_int;

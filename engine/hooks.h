@@ -23,6 +23,9 @@ struct Frontend_hooks {
     void (*alert)(const char *line1, const char *line2, const char *line3,
                   const char *button);
     void (*pointer_wait)(int waiting);   // 1: show the waiting pointer, 0: normal
+    // A script line has taken the Enter road: the command line clears its
+    // field and redraws.
+    void (*cmdline_entered)();
     void (*palette_water)(int level);    // the water level setting changed
     void (*palette_changed)();
     void (*mesh_select)(int row);        // the nskip setting changed
@@ -35,7 +38,11 @@ struct Frontend_hooks {
     int (*dump)(const char *name);       // null name: the next numbered dump
     int (*palette_set)(const char *name);
     int (*getpalette)(const char *name);
-    void (*histogram_draw)(const int *bins, int nbins, int maxcount);
+    // The histogram picture in the HF view area: one bar per bin (nbins is
+    // the area's width), scaled so that maxcount fills its height, labelled
+    // with maxcount and X's range lo .. hi.  The front end records that the
+    // area now shows a histogram.
+    void (*histogram_draw)(const int *bins, int nbins, int maxcount, double lo, double hi);
 };
 
 extern Frontend_hooks hooks;

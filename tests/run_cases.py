@@ -10,6 +10,9 @@ A case file holds any number of cases:
     env: NAME=value              (optional, repeatable; MOXHELP=none unsets it)
     --- file scripts/a.txt       (optional, repeatable: a file in the scratch folder)
     lines of the file
+    --- setup
+    optional shell lines run in the scratch folder before the program (to
+    make binary fixtures with other tools); each must succeed
     --- in
     command lines fed on standard input
     --- out
@@ -44,7 +47,8 @@ def parse(path):
     for line in lines:
         if line.startswith("=== "):
             cur = {"name": line[4:].strip(), "args": [], "prog": "runner", "status": 0,
-                   "env": {}, "files": [], "in": [], "out": [], "check": [], "file": path}
+                   "env": {}, "files": [], "setup": [], "in": [], "out": [], "check": [],
+                   "file": path}
             cases.append(cur)
             section = None
             continue
@@ -95,12 +99,19 @@ def run_case(case, opts):
             with open(p, "w", newline="") as f:
                 f.write(text_of(body))
         env = dict(os.environ)
+        if opts.pybin:
+            env["PATH"] = opts.pybin + os.pathsep + env.get("PATH", "")
         env["MOXHELP"] = os.path.join(opts.source, "resources", "mox.hlp")
         for k, v in case["env"].items():
             if v == "none":
                 env.pop(k, None)
             else:
                 env[k] = v.replace("@SOURCE@", opts.source)
+        for line in case["setup"]:
+            r = subprocess.run(line, shell=True, cwd=work, env=env,
+                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+            if r.returncode != 0:
+                return "setup failed: %s\n%s" % (line, r.stdout.decode())
         prog = opts.mox if case["prog"] == "mox" else opts.runner
         try:
             proc = subprocess.run([prog] + case["args"], input=text_of(case["in"]).encode(),
@@ -142,6 +153,12 @@ def main():
     files = []
     for p in opts.paths:
         files += sorted(glob.glob(os.path.join(p, "*.case"))) if os.path.isdir(p) else [p]
+    # Checks use numpy, which the system's python3 has (from python3-numpy)
+    # while another python3 may come first on PATH.
+    opts.pybin = None
+    if os.path.exists("/usr/bin/python3"):
+        opts.pybin = tempfile.mkdtemp(prefix="mox-py-")
+        os.symlink("/usr/bin/python3", os.path.join(opts.pybin, "python3"))
     failed = 0
     total = 0
     for path in files:

@@ -1,0 +1,472 @@
+// Arithmetic on X and on X with Y.  Each family has one loop that takes
+// its operation as a function object, so the formulas sit in one table-like
+// place and the loops stay branch-light.
+#include "engine/arith.h"
+
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+#include "engine/hf.h"
+#include "engine/keywords.h"
+#include "engine/msg.h"
+#include "engine/neighbours.h"
+#include "engine/tile.h"
+
+// ---- normalize, negate
+
+int normalize(double lo, double hi)
+{
+    if (stack_empty())
+        return 1;
+    HF *x = HF_X;
+    if (x->min == x->max) {
+        msg_printf("Error: cannot normalize constant matrix (min = max).\n");
+        return 1;
+    }
+    if (x->complex)
+        msg_printf("Normalizing real part only.\n");
+    const double mn = x->min;
+    const double k = (hi - lo) / ((double)x->max - mn);
+    float *p = x->data;
+    const size_t n = (size_t)x->xsize * x->ysize;
+    double nlo = HUGE_VAL, nhi = -HUGE_VAL;
+    for (size_t i = 0; i < n; i++) {
+        double v = lo + (p[i] - mn) * k;
+        nlo = v < nlo ? v : nlo;
+        nhi = v > nhi ? v : nhi;
+        p[i] = (float)v;
+    }
+    x->min = (float)nlo;
+    x->max = (float)nhi;
+    return 0;
+}
+
+int negate()
+{
+    if (stack_empty())
+        return 1;
+    return normalize(HF_X->max, HF_X->min);
+}
+
+// ---- two heightfields
+
+// Visits every sample of X at (c + xoff, r + yoff) in Y, wrapping once when
+// Y tiles and dropping what falls beyond Y otherwise.  f(yi, xi) gets the
+// sample indices in Y's and X's planes.
+template <typename F>
+static void over_target(const HF *x, const HF *y, int xoff, int yoff, int tiles, F f)
+{
+    const int yx = y->xsize, yy = y->ysize;
+    const int xw = x->xsize, xh = x->ysize;
+    // Columns c < direct land at c + xoff; those from direct on wrap to
+    // c + xoff - yx when Y tiles.
+    const int direct = xw < yx - xoff ? xw : yx - xoff;
+    for (int r = 0; r < xh; r++) {
+        int ty = r + yoff;
+        if (ty >= yy) {
+            if (!tiles)
+                break;
+            ty -= yy;
+        }
+        const size_t xrow = (size_t)r * xw;
+        const size_t yrow = (size_t)ty * yx;
+        for (int c = 0; c < direct; c++)
+            f(yrow + c + xoff, xrow + c);
+        if (tiles)
+            for (int c = direct; c < xw; c++)
+                f(yrow + c + xoff - yx, xrow + c);
+    }
+}
+
+enum Cop { C_ADD, C_SUB, C_MUL, C_DIV, C_EXP, C_RMAG, C_COMNEG, C_COMXNEG, C_COMXPOS, C_COM, C_ATAN2 };
+
+static int composit_op(const char *word)
+{
+    static const char *const names[] = {"add",     "sub",     "mul",     "div",    "exp",  "rmag",
+                                        "comneg",  "comxneg", "comxpos", "compos", "atan2"};
+    for (int i = 0; i < (int)(sizeof names / sizeof names[0]); i++)
+        if (word_is(word, names[i]))
+            return i;
+    return -1;
+}
+
+template <typename Op>
+static void combine_real(float *out, const HF *x, const HF *y, int xoff, int yoff, int tiles, Op op)
+{
+    const float *a = x->data, *b = y->data;
+    over_target(x, y, xoff, yoff, tiles,
+                [&](size_t yi, size_t xi) { out[yi] = (float)op((double)a[xi], (double)b[yi]); });
+}
+
+static void run_composit(int op, float *out, const HF *x, const HF *y, int xoff, int yoff,
+                         int tiles, double v)
+{
+    switch (op) {
+    case C_ADD:
+        combine_real(out, x, y, xoff, yoff, tiles, [](double a, double b) { return b + a; });
+        break;
+    case C_SUB:
+        combine_real(out, x, y, xoff, yoff, tiles, [](double a, double b) { return b - a; });
+        break;
+    case C_MUL:
+        combine_real(out, x, y, xoff, yoff, tiles, [](double a, double b) { return b * a; });
+        break;
+    case C_DIV:
+        combine_real(out, x, y, xoff, yoff, tiles,
+                     [](double a, double b) { return a == 0.0 ? 0.0 : b / a; });
+        break;
+    case C_EXP:
+        combine_real(out, x, y, xoff, yoff, tiles, [](double a, double b) {
+            return a == 0.0 ? 1.0 : b > 0.0 ? pow(b, a) : 0.0;
+        });
+        break;
+    case C_RMAG:
+        combine_real(out, x, y, xoff, yoff, tiles,
+                     [](double a, double b) { return sqrt(a * a + b * b); });
+        break;
+    case C_COMNEG:
+        combine_real(out, x, y, xoff, yoff, tiles, [](double a, double b) { return a < b ? a : b; });
+        break;
+    case C_COMXNEG:
+        combine_real(out, x, y, xoff, yoff, tiles, [v](double a, double b) { return a < b ? a : v; });
+        break;
+    case C_COMXPOS:
+        combine_real(out, x, y, xoff, yoff, tiles, [v](double a, double b) { return a > b ? a : v; });
+        break;
+    case C_COM:
+        combine_real(out, x, y, xoff, yoff, tiles, [](double a, double b) { return a > b ? a : b; });
+        break;
+    case C_ATAN2:
+        combine_real(out, x, y, xoff, yoff, tiles, [](double a, double b) {
+            return a == 0.0 && b == 0.0 ? 0.0 : atan2(b, a);
+        });
+        break;
+    }
+}
+
+// The checks both operators share, in their order.  Returns 0 when X and Y
+// may be combined.
+static int two_checks(const char *word, int complex_ops)
+{
+    HF *x = (hf_stack && stacksize > 0) ? HF_X : nullptr;
+    HF *y = (hf_stack && stacksize > 1) ? HF_Y : nullptr;
+    if (!x || !y || !x->data || !y->data || x == y) {
+        msg_printf("%s: two matrices required for operation.\n", word);
+        return 1;
+    }
+    if (x->xsize > y->xsize || x->ysize > y->ysize) {
+        msg_printf("%s: X matrix dim's must equal to or less than Y dim.\n", word);
+        return 1;
+    }
+    if (!complex_ops) {
+        if (x->complex && y->complex) {
+            msg_printf("error: %s can't handle two complex operands\n", word);
+            return 1;
+        }
+        if ((x->complex || y->complex) && (x->xsize != y->xsize || x->ysize != y->ysize)) {
+            msg_printf("can't %s real & complex matrices of different size.\n", word);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+static int offsets_ok(const char *word, const HF *y, int xoff, int yoff)
+{
+    // An offset below 0 would place X before Y's first sample.
+    if (xoff < 0 || yoff < 0) {
+        msg_printf("%s: offset must not be negative.\n", word);
+        return 0;
+    }
+    if (xoff >= y->xsize || yoff >= y->ysize) {
+        msg_printf("%s: offset is larger than HF dimension.\n", word);
+        return 0;
+    }
+    return 1;
+}
+
+// Y's samples are the background wherever X does not land on every target.
+static int needs_background(const HF *x, const HF *y, int tiles, int xoff, int yoff)
+{
+    return x->xsize != y->xsize || x->ysize != y->ysize || (!tiles && (xoff != 0 || yoff != 0));
+}
+
+static void replace_pair(HF *res)
+{
+    stack_pop();
+    hf_free(HF_X);
+    *HF_X = *res;
+    hf_minmax();
+}
+
+int composit(const char *word, int xoff, int yoff, double value)
+{
+    if (two_checks(word, 0))
+        return 1;
+    HF *x = HF_X, *y = HF_Y;
+    const int tiles = hf_tiles(y, 0);
+    const int cplx = x->complex || y->complex;
+    HF res;
+    memset(&res, 0, sizeof res);
+    if ((cplx ? hf_alloc_complex(&res, y->xsize, y->ysize, word)
+              : hf_alloc(&res, y->xsize, y->ysize, word)) != 0)
+        return 1;
+    if (!offsets_ok(word, y, xoff, yoff)) {
+        hf_free(&res);
+        return 1;
+    }
+    const int op = composit_op(word);
+    if (op < 0) {
+        msg_printf("Unknown operation type %s.\n", word);
+        hf_free(&res);
+        return 1;
+    }
+    const size_t n = (size_t)y->xsize * y->ysize;
+    if (needs_background(x, y, tiles, xoff, yoff))
+        memcpy(res.data, y->data, n * sizeof(float));
+    run_composit(op, res.data, x, y, xoff, yoff, tiles, value);
+    if (cplx)
+        memcpy(res.data + n, (x->complex ? x->data : y->data) + n, n * sizeof(float));
+    replace_pair(&res);
+    return 0;
+}
+
+int c_composit(const char *word, int xoff, int yoff)
+{
+    if (two_checks(word, 1))
+        return 1;
+    HF *x = HF_X, *y = HF_Y;
+    const int tiles = hf_tiles(y, 0);
+    HF res;
+    memset(&res, 0, sizeof res);
+    if (hf_alloc_complex(&res, y->xsize, y->ysize, word) != 0)
+        return 1;
+    if (!offsets_ok(word, y, xoff, yoff)) {
+        hf_free(&res);
+        return 1;
+    }
+    static const char *const names[] = {"cadd", "csub", "cmul", "cdiv"};
+    int op = -1;
+    for (int i = 0; i < 4 && op < 0; i++)
+        if (word_is(word, names[i]))
+            op = i;
+    if (op < 0) {
+        msg_printf("Unknown operation type %s.\n", word);
+        hf_free(&res);
+        return 1;
+    }
+    const size_t ny = (size_t)y->xsize * y->ysize;
+    const size_t nx = (size_t)x->xsize * x->ysize;
+    if (needs_background(x, y, tiles, xoff, yoff)) {
+        memcpy(res.data, y->data, ny * sizeof(float));
+        if (y->complex)
+            memcpy(res.data + ny, y->data + ny, ny * sizeof(float));
+    }
+    float *outr = res.data, *outi = res.data + ny;
+    const float *xr = x->data, *yr = y->data;
+    // A real operand counts with imaginary part 0.
+    const float *xi = x->complex ? x->data + nx : nullptr;
+    const float *yi = y->complex ? y->data + ny : nullptr;
+    over_target(x, y, xoff, yoff, tiles, [&](size_t t, size_t s) {
+        const double ar = xr[s], ai = xi ? xi[s] : 0.0;
+        const double br = yr[t], bi = yi ? yi[t] : 0.0;
+        double re, im;
+        switch (op) {
+        case 0: re = br + ar; im = bi + ai; break;
+        case 1: re = br - ar; im = bi - ai; break;
+        case 2: re = ar * br - ai * bi; im = ar * bi + ai * br; break;
+        default: {
+            const double w = ar * ar + ai * ai;
+            if (w == 0.0) {
+                re = im = 0.0;
+            } else {
+                re = (ar * br + ai * bi) / w;
+                im = (ar * bi - ai * br) / w;
+            }
+        }
+        }
+        outr[t] = (float)re;
+        outi[t] = (float)im;
+    });
+    replace_pair(&res);
+    return 0;
+}
+
+// ---- one heightfield in place
+
+enum Oop {
+    O_PLUS, O_MINUS, O_TIMES, O_DIVIDE, O_CARET, O_POW, O_ABS, O_SIN, O_COS, O_LOG, O_ASIN,
+    O_ACOS, O_TAN, O_ATAN, O_INVERT, O_FLOOR, O_CEILING, O_MODULUS, O_DISCRETE, O_CSIN, O_CCOS,
+    O_CINVERT
+};
+
+// Truncation to a 32-bit integer where anything out of range, and NaN,
+// becomes the most negative value, as the step operators define.
+static double trunc_i32(double v)
+{
+    if (v > -2147483649.0 && v < 2147483648.0)
+        return (double)(int)v;
+    return -2147483648.0;
+}
+
+template <typename F>
+static void each_real(float *p, size_t n, F f)
+{
+    for (size_t i = 0; i < n; i++)
+        p[i] = (float)f((double)p[i]);
+}
+
+static double clamp1(double s) { return s < -1.0 ? -1.0 : s > 1.0 ? 1.0 : s; }
+
+static double signed_pow(double s, double a) { return s >= 0.0 ? pow(s, a) : -pow(-s, a); }
+
+int oneop(const char *word, double a, double c)
+{
+    if (stack_empty())
+        return 1;
+    HF *x = HF_X;
+    const double mn = x->min, mx = x->max;
+    const double kf = (a - mn) == 0.0 ? 0.0 : c / (a - mn);
+    const double kc = (mx - a) == 0.0 ? 0.0 : c / (mx - a);
+    static const char *const names[] = {"+",       "-",       "*",       "/",      "^",       "pow",
+                                        "abs",     "sin",     "cos",     "log",    "asin",    "acos",
+                                        "tan",     "atan",    "invert",  "floor",  "ceiling", "modulus",
+                                        "discrete", "csin",   "ccos",    "cinvert"};
+    int op = -1;
+    for (int i = 0; i < (int)(sizeof names / sizeof names[0]) && op < 0; i++)
+        if (word_is(word, names[i]))
+            op = i;
+    if (op < 0) {
+        msg_printf("Unknown operation type %s.\n", word);
+        return 1;
+    }
+    if (op == O_DIVIDE && a == 0.0) {
+        msg_printf("Division by zero is prohibited.\n");
+        return 1;
+    }
+    const size_t n = (size_t)x->xsize * x->ysize;
+    float *p = x->data;
+    float *q = x->complex ? x->data + n : nullptr;
+    switch (op) {
+    case O_PLUS: each_real(p, n, [a](double s) { return s + a; }); break;
+    case O_MINUS: each_real(p, n, [a](double s) { return s - a; }); break;
+    case O_TIMES: each_real(p, n, [a](double s) { return s * a; }); break;
+    case O_DIVIDE: each_real(p, n, [a](double s) { return s / a; }); break;
+    case O_CARET:
+    case O_POW: each_real(p, n, [a](double s) { return signed_pow(s, a); }); break;
+    case O_ABS: each_real(p, n, [](double s) { return s < 0.0 ? -s : s; }); break;
+    case O_SIN: each_real(p, n, [](double s) { return sin(s); }); break;
+    case O_COS: each_real(p, n, [](double s) { return cos(s); }); break;
+    case O_LOG: each_real(p, n, [](double s) { return s > 0.0 ? log(s) : 0.0; }); break;
+    case O_ASIN: each_real(p, n, [](double s) { return asin(clamp1(s)); }); break;
+    case O_ACOS: each_real(p, n, [](double s) { return acos(clamp1(s)); }); break;
+    case O_TAN: each_real(p, n, [](double s) { return cos(s) == 0.0 ? 0.0 : tan(s); }); break;
+    case O_ATAN: each_real(p, n, [](double s) { return atan(s); }); break;
+    case O_INVERT: each_real(p, n, [](double s) { return s == 0.0 ? 0.0 : 1.0 / s; }); break;
+    case O_FLOOR:
+        each_real(p, n, [a, c, kf](double s) {
+            if (!(s < a))
+                return s;
+            return c > 0.0 ? a + kf * (1.0 - 1.0 / (1.0 + s - a)) : a;
+        });
+        break;
+    case O_CEILING:
+        each_real(p, n, [a, c, kc](double s) {
+            if (!(s > a))
+                return s;
+            return c > 0.0 ? a + kc * (1.0 - 1.0 / (1.0 + s - a)) : a;
+        });
+        break;
+    case O_MODULUS:
+        each_real(p, n, [a](double s) {
+            const double g = s >= 0.0 ? 1.0 : -1.0;
+            return s - g * fabs(trunc_i32(s / a) * a);
+        });
+        break;
+    case O_DISCRETE:
+        each_real(p, n, [a](double s) { return trunc_i32(s * a - 0.000001) / a; });
+        break;
+    case O_CSIN:
+    case O_CCOS:
+    case O_CINVERT:
+        for (size_t i = 0; i < n; i++) {
+            const double s = p[i], t = q ? q[i] : 0.0;
+            double re, im;
+            if (op == O_CSIN) {
+                re = sin(s) * cosh(t);
+                im = cos(s) * sinh(t);
+            } else if (op == O_CCOS) {
+                re = cos(s) * cosh(t);
+                im = -sin(s) * sinh(t);
+            } else {
+                const double w = s * s + t * t;
+                re = w == 0.0 ? 0.0 : s / w;
+                im = w == 0.0 ? 0.0 : -t / w;
+            }
+            p[i] = (float)re;
+            if (q)
+                q[i] = (float)im;
+        }
+        break;
+    }
+    hf_minmax();
+    return 0;
+}
+
+// ---- first and second differences
+
+int diff(const char *word)
+{
+    if (stack_empty())
+        return 1;
+    HF *x = HF_X;
+    if (x->complex) {
+        msg_printf("diff error: matrix is complex.\n");
+        return 1;
+    }
+    const int wrap = hf_tiles(x, 0);
+    int second;
+    if (word_is(word, "diff"))
+        second = 0;
+    else if (word_is(word, "dif2"))
+        second = 1;
+    else {
+        msg_printf("Unknown operation type %s.\n", word);
+        return 1;
+    }
+    HF res;
+    memset(&res, 0, sizeof res);
+    if (hf_alloc(&res, x->xsize, x->ysize, word) != 0)
+        return 1;
+    const int xs = x->xsize, ys = x->ysize;
+    const float *v = x->data;
+    float *out = res.data;
+    for (int r = 0; r < ys; r++) {
+        const float *row = v + (size_t)r * xs;
+        const float *up = v + (size_t)nb_index(r - 1, ys, wrap) * xs;
+        const float *down = v + (size_t)nb_index(r + 1, ys, wrap) * xs;
+        float *o = out + (size_t)r * xs;
+        auto one = [&](int c, int cl, int cr) {
+            const double s = row[c];
+            double dx, dy;
+            if (second) {
+                dx = s - ((double)row[cl] + row[cr]) * 0.5;
+                dy = s - ((double)up[c] + down[c]) * 0.5;
+            } else {
+                dx = s - row[cl];
+                dy = s - up[c];
+            }
+            o[c] = (float)sqrt(dx * dx + dy * dy);
+        };
+        one(0, nb_index(-1, xs, wrap), nb_index(1, xs, wrap));
+        for (int c = 1; c < xs - 1; c++)
+            one(c, c - 1, c + 1);
+        if (xs > 1)
+            one(xs - 1, xs - 2, nb_index(xs, xs, wrap));
+    }
+    hf_free(x);
+    *x = res;
+    hf_minmax();
+    return 0;
+}

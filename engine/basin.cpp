@@ -1,0 +1,261 @@
+// Basin filling ("fillbasin") and the drainage map ("flowmap").
+//
+// Filling raises every local minimum to the mean of its eight neighbours,
+// two passes at a time between X and one scratch field.  The flow map
+// routes each sample to its steepest neighbour and counts the samples
+// whose flow passes through it.  The rule is defined by repeated
+// interior passes that complete every sample whose inflow is final; here
+// the same completion is computed in one topological sweep (Kahn's
+// algorithm over the drainage graph), and each sample's completion pass is
+// derived from its inflows so that the progress dots come out as the
+// passes would print them.
+#include "engine/basin.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/arith.h"
+#include "engine/hf.h"
+#include "engine/msg.h"
+#include "engine/neighbours.h"
+#include "engine/tile.h"
+
+namespace {
+
+// Direction codes 1..8; 0 is no direction.  Odd codes are diagonal.
+const int neighbour_dx[9] = {0, -1, 0, 1, 1, 1, 0, -1, -1};
+const int neighbour_dy[9] = {0, -1, -1, -1, 0, 1, 1, 1, 0};
+
+inline int opposite(int k) { return k ? ((k + 3) % 8) + 1 : 0; }
+
+// Offsets of the eight neighbours of (c, r) in the sample array, in code
+// order; the interior takes fixed strides, the border the wrap/clamp rule.
+void neighbour_offsets(int w, int h, int c, int r, int wrap, long long off[9])
+{
+    off[0] = (long long)r * w + c;
+    for (int k = 1; k <= 8; k++) {
+        int nc = nb_index(c + neighbour_dx[k], w, wrap);
+        int nr = nb_index(r + neighbour_dy[k], h, wrap);
+        off[k] = (long long)nr * w + nc;
+    }
+}
+
+int steepest_dir(const HF *hf, int c, int r, double *out_slope, int wrap)
+{
+    long long off[9];
+    neighbour_offsets(hf->xsize, hf->ysize, c, r, wrap, off);
+    const float *d = hf->data;
+    const double v = d[off[0]];
+    float best = INFINITY;
+    int dir = 0;
+    for (int k = 1; k <= 8; k++) {
+        float s = (k & 1) ? (float)((d[off[k]] - v) / 1.414) : (float)(d[off[k]] - v);
+        if (s < best) {
+            best = s;
+            dir = k;
+        }
+    }
+    *out_slope = best;
+    return dir;
+}
+
+// One filling pass; returns the number of local minima (samples with no
+// strictly lower neighbour, flat ones included).
+long fill_pass(HF *dst, const HF *src, int wrap)
+{
+    const int w = src->xsize, h = src->ysize;
+    const float *s = src->data;
+    float *d = dst->data;
+    long count = 0;
+    auto border = [&](int c, int r) {
+        long long off[9];
+        neighbour_offsets(w, h, c, r, wrap, off);
+        const float v = s[off[0]];
+        int lower = 0;
+        double sum = 0;
+        for (int k = 1; k <= 8; k++) {
+            lower |= s[off[k]] < v;
+            sum += s[off[k]];
+        }
+        d[off[0]] = lower ? v : (float)(0.125 * sum);
+        count += !lower;
+    };
+    if (w < 3 || h < 3) {
+        for (int r = 0; r < h; r++)
+            for (int c = 0; c < w; c++)
+                border(c, r);
+        return count;
+    }
+    for (int c = 0; c < w; c++) {
+        border(c, 0);
+        border(c, h - 1);
+    }
+    for (int r = 1; r < h - 1; r++) {
+        border(0, r);
+        border(w - 1, r);
+        const float *p = s + (size_t)r * w;
+        float *q = d + (size_t)r * w;
+        for (int c = 1; c < w - 1; c++) {
+            const float *a = p + c - w, *m = p + c, *b = p + c + w;
+            const float v = *m;
+            const float n1 = a[-1], n2 = a[0], n3 = a[1], n4 = m[1];
+            const float n5 = b[1], n6 = b[0], n7 = b[-1], n8 = m[-1];
+            const int lower = (n1 < v) | (n2 < v) | (n3 < v) | (n4 < v) | (n5 < v) | (n6 < v) |
+                              (n7 < v) | (n8 < v);
+            const double sum = (double)n1 + n2 + n3 + n4 + n5 + n6 + n7 + n8;
+            q[c] = lower ? v : (float)(0.125 * sum);
+            count += !lower;
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
+int fillb(int iterations)
+{
+    if (stack_empty())
+        return 1;
+    HF *x = HF_X;
+    if (x->complex) {
+        msg_printf("fillb error: matrix is complex.\n");
+        return 1;
+    }
+    HF scratch;
+    memset(&scratch, 0, sizeof scratch);
+    if (hf_alloc(&scratch, x->xsize, x->ysize, "temp"))
+        return 1;
+    const int wrap = hf_tiles(x, 0) == 1;
+    int interrupted = 0;
+    for (int pair = 0; pair < iterations; pair++) {
+        fill_pass(&scratch, x, wrap);
+        long changed = fill_pass(x, &scratch, wrap);
+        if (iterations > 1)
+            msg_printf("%ld.", changed);
+        if (changed == 0)
+            break;
+        if (key_hit()) {
+            msg_printf("keyboard interrupt.\n");
+            interrupted = 1;
+            break;
+        }
+    }
+    hf_free(&scratch);
+    hf_minmax_of(x);
+    if (iterations > 1 && !interrupted)
+        msg_printf("\n");
+    return 0;
+}
+
+int find_ua()
+{
+    if (stack_empty())
+        return 1;
+    HF *x = HF_X;
+    const int w = x->xsize, h = x->ysize;
+    const int wrap = hf_tiles(x, 0) == 1;
+    const size_t n = (size_t)w * h;
+    uint8_t *flow_dir = (uint8_t *)calloc(n, 1);
+    uint8_t *flow_done = (uint8_t *)calloc(n, 1);
+    uint8_t *pending = (uint8_t *)calloc(n, 1);
+    int32_t *pass = (int32_t *)calloc(n, sizeof(int32_t));
+    uint32_t *queue = (uint32_t *)malloc(n * sizeof(uint32_t));
+    auto release = [&]() {
+        free(flow_dir);
+        free(flow_done);
+        free(pending);
+        free(pass);
+        free(queue);
+    };
+    if (!flow_dir || !flow_done || !pending || !pass || !queue) {
+        release();
+        msg_printf("Error: find_ua: out of memory.\n");
+        return 1;
+    }
+    HF river;
+    memset(&river, 0, sizeof river);
+    if (hf_alloc(&river, w, h, "river")) {
+        release();
+        return 1;
+    }
+    float *val = river.data;
+    for (int r = 0; r < h; r++)
+        for (int c = 0; c < w; c++) {
+            double s;
+            flow_dir[(size_t)r * w + c] = (uint8_t)steepest_dir(x, c, r, &s, wrap);
+        }
+
+    // Sources: no neighbour inside X drains into them.
+    size_t head = 0, tail = 0;
+    for (int r = 0; r < h; r++) {
+        if (r % 101 == 100)
+            msg_printf(".");
+        for (int c = 0; c < w; c++) {
+            int inflow = 0;
+            for (int k = 1; k <= 8; k++) {
+                const int nc = c + neighbour_dx[k], nr = r + neighbour_dy[k];
+                if (nc < 0 || nc >= w || nr < 0 || nr >= h)
+                    continue;
+                inflow += flow_dir[(size_t)nr * w + nc] == opposite(k);
+            }
+            const size_t i = (size_t)r * w + c;
+            if (inflow == 0) {
+                flow_done[i] = 1;
+                val[i] = 1.0f;
+                queue[tail++] = (uint32_t)i;
+            } else {
+                pending[i] = (uint8_t)inflow;
+            }
+        }
+    }
+    msg_printf(".");
+
+    // A pass completes an interior sample once all its inflow is final; a
+    // sample completed earlier in the same pass (earlier in row order)
+    // already counts.  So the completion pass of a sample is the largest,
+    // over its inflows, of 1 for a source, the inflow's own pass when the
+    // inflow precedes it, and one pass more when it follows.
+    int32_t last_pass = 0;
+    while (head < tail) {
+        const size_t i = queue[head++];
+        const int k = flow_dir[i];
+        if (!k)
+            continue;
+        const int c = (int)(i % w) + neighbour_dx[k], r = (int)(i / w) + neighbour_dy[k];
+        if (c < 1 || c > w - 2 || r < 1 || r > h - 2)
+            continue;
+        const size_t d = (size_t)r * w + c;
+        if (flow_done[d])
+            continue;
+        const int32_t p = pass[i] == 0 ? 1 : (i < d ? pass[i] : pass[i] + 1);
+        if (p > pass[d])
+            pass[d] = p;
+        if (--pending[d])
+            continue;
+        double sum = 0;
+        for (int j = 1; j <= 8; j++) {
+            const size_t nb = (size_t)(r + neighbour_dy[j]) * w + (c + neighbour_dx[j]);
+            if (flow_dir[nb] == opposite(j))
+                sum += val[nb];
+        }
+        val[d] = (float)(1 + sum);
+        flow_done[d] = 1;
+        if (pass[d] > last_pass)
+            last_pass = pass[d];
+        queue[tail++] = (uint32_t)d;
+    }
+    // The passes end with one that completes nothing.
+    const long passes = (long)last_pass + 1;
+    for (long p = 11; p <= passes; p += 11)
+        msg_printf(".");
+    msg_printf("\n");
+    release();
+
+    stack_push_hf(&river);
+    hf_minmax();
+    oneop("pow", 0.5, 0);
+    normalize(0, 1);
+    return 0;
+}

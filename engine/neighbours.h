@@ -1,0 +1,58 @@
+// The neighbour rule of every operator that reads around a sample: indices
+// wrap around when the field tiles (hf_tiles) and clamp to the edge
+// otherwise.  Only indices that fall off an edge pay for the rule, and the
+// remainder is taken only for reaches beyond a whole period, so loops can
+// run their interior without it and call nb_index on the border alone.
+#ifndef MOX_ENGINE_NEIGHBOURS_H
+#define MOX_ENGINE_NEIGHBOURS_H
+
+#include <cstdlib>
+
+// Index of position i on an axis of n samples (n >= 1).
+inline int nb_index(int i, int n, int wrap)
+{
+    if ((unsigned)i < (unsigned)n)
+        return i;
+    if (!wrap)
+        return i < 0 ? 0 : n - 1;
+    if (i < 0) {
+        i += n;
+        if (i >= 0)
+            return i;
+        i %= n;
+        return i < 0 ? i + n : i;
+    }
+    i -= n;
+    return i < n ? i : i % n;
+}
+
+// Sample (x, y) of a plane of xs x ys samples under the rule.
+inline float nb_at(const float *plane, int xs, int ys, int x, int y, int wrap)
+{
+    return plane[(size_t)nb_index(y, ys, wrap) * (size_t)xs + (size_t)nb_index(x, xs, wrap)];
+}
+
+// A table of indices for positions -reach .. n-1+reach of an axis, for loops
+// that read a window of neighbours: t[i] is nb_index(i, n, wrap).  The
+// returned pointer addresses position 0; release it with nb_table_free.
+// Returns null when the table cannot be allocated.
+inline int *nb_table(int n, int reach, int wrap)
+{
+    if (n < 1 || reach < 0)
+        return nullptr;
+    size_t len = (size_t)n + 2 * (size_t)reach;
+    int *t = (int *)malloc(len * sizeof(int));
+    if (!t)
+        return nullptr;
+    for (size_t k = 0; k < len; k++)
+        t[k] = nb_index((int)((long long)k - reach), n, wrap);
+    return t + reach;
+}
+
+inline void nb_table_free(int *t, int reach)
+{
+    if (t)
+        free(t - reach);
+}
+
+#endif

@@ -1,0 +1,326 @@
+// Operators that give X a new size: join two fields, double by midpoint
+// displacement, halve by 2 x 2 means, rescale bilinearly, clip a rectangle.
+//
+// Each builds the new samples in a fresh record and swaps it into X's slot
+// (Y's for a join) only when nothing can fail any more.  `h_double` is also
+// the growth step of "plasma": its pass order, noise formula, per-call
+// reseeding and edge rule decide what "plasma" draws.
+#include "engine/resize.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/hf.h"
+#include "engine/msg.h"
+#include "engine/neighbours.h"
+#include "engine/random.h"
+#include "engine/tile.h"
+
+namespace {
+
+void replace_slot(HF *slot, HF *result)
+{
+    free(slot->data);
+    *slot = *result;
+    memset(result, 0, sizeof *result);
+    hf_minmax_of(slot);
+}
+
+}  // namespace
+
+int join(int horizontal)
+{
+    if (stacksize <= 1) {
+        msg_printf("join error: need stacksize > 1\n");
+        return 1;
+    }
+    if (stack_empty())
+        return 1;
+    HF *x = HF_X, *y = HF_Y;
+    if (x->complex || y->complex) {
+        msg_printf("join error: matrix complex.\n");
+        return 1;
+    }
+    if (!y->data) {
+        msg_printf("join error: two heightfields are required\n");
+        return 1;
+    }
+    long long w, h;
+    if (horizontal) {
+        w = (long long)x->xsize + y->xsize;
+        h = x->ysize > y->ysize ? x->ysize : y->ysize;
+    } else {
+        w = x->xsize > y->xsize ? x->xsize : y->xsize;
+        h = (long long)x->ysize + y->ysize;
+    }
+    if (!hf_size_ok(w, h, 1)) {
+        msg_printf("Error: out of memory.\n");
+        return 1;
+    }
+    HF out;
+    memset(&out, 0, sizeof out);
+    if (hf_alloc(&out, (int)w, (int)h, horizontal ? "joinx" : "joiny"))
+        return 1;
+    const int ox = horizontal ? x->xsize : 0, oy = horizontal ? 0 : x->ysize;
+    for (int r = 0; r < x->ysize; r++)
+        memcpy(out.data + (size_t)r * w, x->data + (size_t)r * x->xsize,
+               (size_t)x->xsize * sizeof(float));
+    for (int r = 0; r < y->ysize; r++)
+        memcpy(out.data + (size_t)(r + oy) * w + ox, y->data + (size_t)r * y->xsize,
+               (size_t)y->xsize * sizeof(float));
+    stack_pop();
+    replace_slot(HF_X, &out);
+    return 0;
+}
+
+namespace {
+
+struct Double_pass {
+    int row0, col0;   // first row and column visited; both step by 2
+    int diagonal;     // diagonal neighbours, else right, left, below, above
+    double factor;    // noise factor
+    const char *done; // printed after the pass
+};
+
+const Double_pass double_passes[4] = {
+    {1, 1, 1, 1.0, "cent1..."},
+    {1, 0, 0, 1.0, "edge1..."},
+    {0, 1, 0, 1.0, "edge2..."},
+    {0, 0, 1, 0.5, "\n"},
+};
+
+// One displacement pass in place; later points see earlier results.
+void double_pass(HF *hf, const Double_pass &p, int wrap, double s, double a)
+{
+    const int W = hf->xsize, H = hf->ysize;
+    float *d = hf->data;
+    for (int r = p.row0; r < H; r += 2) {
+        const int ru = nb_index(r - 1, H, wrap), rd = nb_index(r + 1, H, wrap);
+        float *up = d + (size_t)ru * W, *mid = d + (size_t)r * W, *down = d + (size_t)rd * W;
+        for (int c = p.col0; c < W; c += 2) {
+            int cl = c - 1, cr = c + 1;
+            if (c == 0 || c >= W - 1) {
+                cl = nb_index(c - 1, W, wrap);
+                cr = nb_index(c + 1, W, wrap);
+            }
+            double n0, n1, n2, n3;
+            if (p.diagonal) {
+                n0 = down[cr];
+                n1 = down[cl];
+                n2 = up[cr];
+                n3 = up[cl];
+            } else {
+                n0 = mid[cr];
+                n1 = mid[cl];
+                n2 = down[c];
+                n3 = up[c];
+            }
+            double m = (n0 + n1 + n2 + n3) * 0.25;
+            double lo = n0, hi = n0;
+            if (n1 < lo) lo = n1;
+            if (n1 > hi) hi = n1;
+            if (n2 < lo) lo = n2;
+            if (n2 > hi) hi = n2;
+            if (n3 < lo) lo = n3;
+            if (n3 > hi) hi = n3;
+            double u = rand4_mean();
+            mid[c] = (float)(m + p.factor * (s + a * (hi - lo)) * (u - 0.5));
+        }
+    }
+}
+
+}  // namespace
+
+int h_double(double a, double b)
+{
+    if (stack_empty())
+        return 1;
+    int tiles = tile_check(0) == 1;
+    HF *x = HF_X;
+    if (x->complex) {
+        msg_printf("double error: matrix is complex.\n");
+        return 1;
+    }
+    const int w = x->xsize, h = x->ysize;
+    long long W = tiles ? 2LL * w : 2LL * w - 1, H = tiles ? 2LL * h : 2LL * h - 1;
+    if (!hf_size_ok(W, H, 1)) {
+        msg_printf("Error: out of memory.\n");
+        return 1;
+    }
+    const double s = b / std::sqrt((double)W * (double)H);
+    HF out;
+    memset(&out, 0, sizeof out);
+    if (hf_alloc(&out, (int)W, (int)H, x->name))
+        return 1;
+    msg_printf("doubling to %dx%d ", (int)W, (int)H);
+    float *d = out.data;
+    for (int r = 0; r < h; r++) {
+        const float *src = x->data + (size_t)r * w;
+        float *dst = d + (size_t)(2 * r) * W;
+        for (int c = 0; c < w; c++)
+            dst[2 * c] = src[c];
+    }
+    if (!tiles) {
+        // Stand-ins for the clamped reads of the first passes; each is
+        // recomputed later.
+        for (long long r = 1; r < H; r += 2) {
+            d[r * W] = d[(r - 1) * W];
+            d[r * W + W - 1] = d[(r - 1) * W + W - 1];
+        }
+        for (long long c = 1; c < W; c += 2) {
+            d[c] = d[c - 1];
+            d[(H - 1) * W + c] = d[(H - 1) * W + c - 1];
+        }
+    }
+    seed_generators();
+    for (const Double_pass &p : double_passes) {
+        double_pass(&out, p, tiles, s, a);
+        msg_printf("%s", p.done);
+    }
+    replace_slot(HF_X, &out);
+    return 0;
+}
+
+int half()
+{
+    if (stack_empty())
+        return 1;
+    HF *x = HF_X;
+    if (x->complex) {
+        msg_printf("half error: matrix is complex.\n");
+        return 1;
+    }
+    const int w = x->xsize / 2, h = x->ysize / 2;
+    if (w < 1 || h < 1) {
+        msg_printf("half error: matrix is smaller than 2 x 2.\n");
+        return 1;
+    }
+    HF out;
+    memset(&out, 0, sizeof out);
+    if (hf_alloc(&out, w, h, x->name))
+        return 1;
+    msg_printf("Diminishing to %dx%d\n", w, h);
+    const int sw = x->xsize;
+    for (int r = 0; r < h; r++) {
+        const float *a = x->data + (size_t)(2 * r) * sw;
+        const float *b = a + sw;
+        float *dst = out.data + (size_t)r * w;
+        for (int c = 0; c < w; c++) {
+            long double sum = (long double)a[2 * c] + a[2 * c + 1];
+            sum += b[2 * c];
+            sum += b[2 * c + 1];
+            dst[c] = (float)(sum * 0.25L);
+        }
+    }
+    replace_slot(x, &out);
+    return 0;
+}
+
+namespace {
+
+// One output row of one plane: blend two source rows into the working row
+// (with its periodic extra element), then resample the working row.
+void rescale_row(const float *src, int w, int g, int next, double t, float *work,
+                 const int *col_k, const double *col_s, float *dst, int nx)
+{
+    const float *a = src + (size_t)g * w, *b = src + (size_t)next * w;
+    const double ti = 1.0 - t;
+    for (int j = 0; j < w; j++)
+        work[j] = (float)(ti * a[j] + t * b[j]);
+    work[w] = work[0];
+    for (int j = 0; j < nx; j++) {
+        const int k = col_k[j];
+        const double s = col_s[j];
+        dst[j] = (float)(s * work[k + 1] + (1.0 - s) * work[k]);
+    }
+}
+
+}  // namespace
+
+int rescale(int xsize, int ysize)
+{
+    if (stack_empty())
+        return 1;
+    HF *x = HF_X;
+    if (xsize < 1 || ysize < 1) {
+        msg_printf("rescale error: size must be at least 1 x 1.\n");
+        return 1;
+    }
+    const int w = x->xsize, h = x->ysize;
+    if (!hf_size_ok(xsize, ysize, x->complex ? 2 : 1)) {
+        msg_printf("Error: out of memory.\n");
+        return 1;
+    }
+    float *work = (float *)malloc(((size_t)w + 1) * sizeof(float));
+    int *col_k = (int *)malloc((size_t)xsize * sizeof(int));
+    double *col_s = (double *)malloc((size_t)xsize * sizeof(double));
+    HF out;
+    memset(&out, 0, sizeof out);
+    int failed = !work || !col_k || !col_s;
+    if (failed)
+        msg_printf("Error: out of memory.\n");
+    else
+        failed = x->complex ? hf_alloc_complex(&out, xsize, ysize, x->name)
+                            : hf_alloc(&out, xsize, ysize, x->name);
+    if (failed) {
+        free(work);
+        free(col_k);
+        free(col_s);
+        return 1;
+    }
+    const long double dy = (long double)h / ysize, dx = (long double)w / xsize;
+    for (int j = 0; j < xsize; j++) {
+        long double fx = dx * j;
+        long long k = (long long)fx;
+        if (k > w - 1)
+            k = w - 1;
+        col_k[j] = (int)k;
+        col_s[j] = (double)(fx - k);
+    }
+    const size_t src_plane = (size_t)w * h, dst_plane = (size_t)xsize * ysize;
+    for (int i = 0; i < ysize; i++) {
+        long double fy = dy * i;
+        long long g = (long long)fy;
+        if (g > h - 1)
+            g = h - 1;
+        const double t = (double)(fy - g);
+        const int next = g < h - 1 ? (int)g + 1 : 0;
+        for (int plane = 0; plane < (x->complex ? 2 : 1); plane++)
+            rescale_row(x->data + plane * src_plane, w, (int)g, next, t, work, col_k, col_s,
+                        out.data + plane * dst_plane + (size_t)i * xsize, xsize);
+    }
+    free(work);
+    free(col_k);
+    free(col_s);
+    replace_slot(x, &out);
+    return 0;
+}
+
+int clip(int x0, int y0, int w, int h)
+{
+    if (stack_empty())
+        return 1;
+    HF *x = HF_X;
+    if (x->complex) {
+        msg_printf("clip error: matrix is complex\n");
+        return 1;
+    }
+    if (x0 < 0 || y0 < 0 || (long long)x0 + w > x->xsize || (long long)y0 + h > x->ysize) {
+        msg_printf("clip: point falls outside of array.\n");
+        return 1;
+    }
+    if (w <= 0 || h <= 0) {
+        msg_printf("clip: specified rectangle has zero or negative area.\n");
+        return 1;
+    }
+    HF out;
+    memset(&out, 0, sizeof out);
+    if (hf_alloc(&out, w, h, "clip"))
+        return 1;
+    for (int r = 0; r < h; r++)
+        memcpy(out.data + (size_t)r * w, x->data + (size_t)(y0 + r) * x->xsize + x0,
+               (size_t)w * sizeof(float));
+    replace_slot(x, &out);
+    return 0;
+}

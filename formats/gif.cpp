@@ -1,0 +1,200 @@
+// GIF and POT files through gd.  A GIF heightfield is one palette index per
+// sample with the display's palette; a POT file is a GIF twice as wide as
+// the heightfield, its left half the high byte and its right half the low
+// byte of a 16-bit code, under a fixed green-tinted grey palette.
+#include <gd.h>
+#include <gd_errors.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/hf.h"
+#include "engine/msg.h"
+#include "engine/numconv.h"
+#include "engine/palette_store.h"
+#include "engine/settings.h"
+#include "formats/hf_files.h"
+
+namespace {
+
+// gd tells stderr about damaged files; the readers say it themselves.
+void gd_quiet(int, const char *, va_list) {}
+
+void gd_init()
+{
+    static int done;
+    if (!done) {
+        gdSetErrorMethod(gd_quiet);
+        done = 1;
+    }
+}
+
+// Writes the image as a GIF, checking every step; 0 on success.
+int put_gif(gdImagePtr im, const char *path)
+{
+    FILE *f = fopen(path, "wb");
+    if (!f) {
+        msg_printf("Could not open output file %s\n", path);
+        return 1;
+    }
+    int size = 0;
+    void *bytes = gdImageGifPtr(im, &size);
+    int bad = !bytes || fwrite(bytes, 1, (size_t)size, f) != (size_t)size;
+    if (bytes)
+        gdFree(bytes);
+    if (fflush(f) != 0 || ferror(f))
+        bad = 1;
+    if (fclose(f) != 0)
+        bad = 1;
+    if (bad) {
+        msg_printf("Could not write output file %s\n", path);
+        return 1;
+    }
+    return 0;
+}
+
+// The first image of a GIF file as a palette image, or null.
+gdImagePtr get_gif(FILE *f)
+{
+    gd_init();
+    gdImagePtr im = gdImageCreateFromGif(f);
+    if (im && (gdImageTrueColor(im) || gdImageSX(im) < 1 || gdImageSY(im) < 1)) {
+        gdImageDestroy(im);
+        im = nullptr;
+    }
+    return im;
+}
+
+gdImagePtr palette_image(int w, int h)
+{
+    gd_init();
+    return gdImageCreate(w, h);
+}
+
+// 16-bit code of a sample and the two indices it is stored as in a POT
+// file (or a PNG), after masking to sigbits.
+void split_code(double v, unsigned hi_mask, unsigned lo_mask, unsigned char *hi,
+                unsigned char *lo)
+{
+    long long n = to_ll_trunc((long double)v * 65535.999L);
+    *hi = (unsigned char)((n >> 8) & hi_mask);
+    *lo = (unsigned char)(n & lo_mask);
+}
+
+}  // namespace
+
+int write_gif(HF hf, const char *path)
+{
+    gdImagePtr im = palette_image(hf.xsize, hf.ysize);
+    if (!im) {
+        msg_printf("Error: out of memory.\n");
+        return 1;
+    }
+    for (int i = 0; i < 256; i++)
+        gdImageColorAllocate(im, display_palette[i][0] << 2, display_palette[i][1] << 2,
+                             display_palette[i][2] << 2);
+    const float *p = hf.data;
+    for (int r = 0; r < hf.ysize; r++) {
+        unsigned char *row = im->pixels[r];
+        for (int c = 0; c < hf.xsize; c++)
+            row[c] = (unsigned char)(to_int_trunc((long double)*p++ * 255.0L) & 255);
+    }
+    int rc = put_gif(im, path);
+    gdImageDestroy(im);
+    return rc;
+}
+
+int read_gif(HF *out, const char *path)
+{
+    FILE *f = fopen(path, "rb");
+    if (!f) {
+        msg_printf("Could not open %s.\n", path);
+        return 1;
+    }
+    gdImagePtr im = get_gif(f);
+    fclose(f);
+    if (!im)
+        return 1;
+    HF hf;
+    int w = gdImageSX(im), h = gdImageSY(im);
+    if (hf_alloc(&hf, w, h, path)) {
+        gdImageDestroy(im);
+        return 1;
+    }
+    for (int r = 0; r < h; r++) {
+        const unsigned char *row = im->pixels[r];
+        float *dst = hf.data + (size_t)r * w;
+        for (int c = 0; c < w; c++)
+            dst[c] = (float)(row[c] / 255.0);
+    }
+    gdImageDestroy(im);
+    *out = hf;
+    return 0;
+}
+
+int write_pot(HF hf, const char *path)
+{
+    if (hf.xsize > (1 << 30)) {
+        msg_printf("Error: out of memory.\n");
+        return 1;
+    }
+    gdImagePtr im = palette_image(2 * hf.xsize, hf.ysize);
+    if (!im) {
+        msg_printf("Error: out of memory.\n");
+        return 1;
+    }
+    for (int i = 0; i < 256; i++)
+        gdImageColorAllocate(im, i > 2 ? i - 2 : 0, i, i > 3 ? i - 3 : 0);
+    int bits = sigbits < 1 ? 1 : sigbits > 16 ? 16 : sigbits;
+    unsigned hi_mask = bits >= 8 ? 0xFFu : (0xFF00u >> bits) & 0xFFu;
+    unsigned lo_mask = bits <= 8 ? 0u : (0xFF00u >> (bits - 8)) & 0xFFu;
+    const float *p = hf.data;
+    int w = hf.xsize;
+    for (int r = 0; r < hf.ysize; r++) {
+        unsigned char *row = im->pixels[r];
+        for (int c = 0; c < w; c++)
+            split_code(*p++, hi_mask, lo_mask, &row[c], &row[w + c]);
+    }
+    int rc = put_gif(im, path);
+    gdImageDestroy(im);
+    return rc;
+}
+
+// A code (hi, lo) reads back as the middle of the values that write as it,
+// so a load followed by a save writes the same codes.
+int read_pot(HF *out, const char *path)
+{
+    FILE *f = fopen(path, "rb");
+    if (!f) {
+        msg_printf("Trouble opening POT file %s\n", path);
+        return 1;
+    }
+    gdImagePtr im = get_gif(f);
+    fclose(f);
+    if (!im) {
+        msg_printf("Trouble reading POT file %s\n", path);
+        return 1;
+    }
+    int w2 = gdImageSX(im), h = gdImageSY(im);
+    if (w2 % 2 != 0) {
+        gdImageDestroy(im);
+        msg_printf("Error: file cannot be POT, horizontal dimension is odd.\n");
+        return 1;
+    }
+    int w = w2 / 2;
+    HF hf;
+    if (hf_alloc(&hf, w, h, path)) {
+        gdImageDestroy(im);
+        return 1;
+    }
+    for (int r = 0; r < h; r++) {
+        const unsigned char *row = im->pixels[r];
+        float *dst = hf.data + (size_t)r * w;
+        for (int c = 0; c < w; c++)
+            dst[c] = (float)(((row[c] << 8 | row[w + c]) + 0.5) * (1.0 / 65536.0));
+    }
+    gdImageDestroy(im);
+    *out = hf;
+    return 0;
+}

@@ -1,0 +1,154 @@
+#!/usr/bin/env python3
+"""Independent makers and readers of heightfield files for the format cases.
+
+    python3 formats_tool.py 'python statements'
+
+runs the statements with numpy as np and the helpers below in scope; a
+failing assert fails the check.  Nothing here shares code with the program:
+MAT and PGM bytes are parsed with struct and numpy, PNG chunks with zlib,
+and images are decoded by netpbm or ImageMagick through netpbm().
+"""
+import os
+import struct
+import subprocess
+import sys
+import zlib
+
+import numpy as np
+
+
+def raw(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def put(path, data):
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def mkmat(path, real, imag=None, mtype=10, name=b"topo\0", double=False, namlen=None):
+    """A level-4 MAT file, little-endian, column by column."""
+    real = np.atleast_2d(np.asarray(real))
+    rows, cols = real.shape
+    dt = "<f8" if double else "<f4"
+    head = struct.pack("<5i", mtype, rows, cols, 0 if imag is None else 1,
+                       len(name) if namlen is None else namlen)
+    body = real.T.astype(dt).tobytes()
+    if imag is not None:
+        body += np.atleast_2d(np.asarray(imag)).T.astype(dt).tobytes()
+    put(path, head + name + body)
+
+
+def loadmat(path):
+    """(real, imag or None, name) of a level-4 single or double MAT file."""
+    b = raw(path)
+    mtype, rows, cols, imagf, namlen = struct.unpack("<5i", b[:20])
+    assert mtype in (0, 10), mtype
+    dt = "<f4" if mtype == 10 else "<f8"
+    size = np.dtype(dt).itemsize * rows * cols
+    off = 20 + namlen
+    real = np.frombuffer(b[off:off + size], dt).reshape(cols, rows).T
+    imag = None
+    if imagf:
+        imag = np.frombuffer(b[off + size:off + 2 * size], dt).reshape(cols, rows).T
+    assert len(b) == off + size * (2 if imagf else 1), "trailing or missing bytes"
+    return real, imag, b[20:off]
+
+
+def parse_pnm(b):
+    """(array, maxval) of a PGM/PPM in plain or raw form; colour as (h, w, 3)."""
+    toks = []
+    i = 0
+    while len(toks) < 4:
+        while b[i:i + 1].isspace():
+            i += 1
+        if b[i:i + 1] == b"#":
+            while b[i:i + 1] != b"\n":
+                i += 1
+            continue
+        j = i
+        while not b[j:j + 1].isspace():
+            j += 1
+        toks.append(b[i:j])
+        i = j
+    magic, w, h, maxval = toks[0], int(toks[1]), int(toks[2]), int(toks[3])
+    ch = 3 if magic in (b"P3", b"P6") else 1
+    if magic in (b"P2", b"P3"):
+        a = np.array(b[i:].split(), dtype=np.int64)[:w * h * ch]
+    else:
+        i += 1
+        dt = ">u2" if maxval > 255 else "u1"
+        a = np.frombuffer(b[i:], dt)[:w * h * ch].astype(np.int64)
+    a = a.reshape(h, w, ch) if ch == 3 else a.reshape(h, w)
+    return a, maxval
+
+
+def netpbm(cmd):
+    """Runs a shell pipeline that writes a PNM image and parses it."""
+    out = subprocess.run(cmd, shell=True, check=True, stdout=subprocess.PIPE).stdout
+    return parse_pnm(out)
+
+
+def _chunk(kind, data):
+    c = kind + data
+    return struct.pack(">I", len(data)) + c + struct.pack(">I", zlib.crc32(c) & 0xffffffff)
+
+
+def mkpng(path, rows, depth, ctype, palette=None, extra=b""):
+    """A PNG from rows of sample values (no filtering, one IDAT)."""
+    rows = [list(r) for r in rows]
+    h, w = len(rows), len(rows[0])
+    spp = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}[ctype]
+    data = b""
+    for r in rows:
+        line = b"\0"
+        if depth == 16:
+            line += b"".join(struct.pack(">H", v) for v in r)
+        elif depth == 8:
+            line += bytes(r)
+        else:
+            bits = "".join(format(v, "0%db" % depth) for v in r)
+            bits += "0" * (-len(bits) % 8)
+            line += bytes(int(bits[k:k + 8], 2) for k in range(0, len(bits), 8))
+        data += line
+    w_px = w // spp
+    png = b"\x89PNG\r\n\x1a\n" + _chunk(b"IHDR", struct.pack(">IIBBBBB", w_px, h, depth, ctype, 0, 0, 0))
+    if palette is not None:
+        png += _chunk(b"PLTE", bytes(v for rgb in palette for v in rgb))
+    png += extra + _chunk(b"IDAT", zlib.compress(data)) + _chunk(b"IEND", b"")
+    put(path, png)
+
+
+def pngchunks(path):
+    """{chunk type: [data, ...]} after checking the signature and every CRC."""
+    b = raw(path)
+    assert b[:8] == b"\x89PNG\r\n\x1a\n"
+    i, out = 8, {}
+    while i < len(b):
+        n, = struct.unpack(">I", b[i:i + 4])
+        kind, data = b[i + 4:i + 8], b[i + 8:i + 8 + n]
+        crc, = struct.unpack(">I", b[i + 8 + n:i + 12 + n])
+        assert crc == zlib.crc32(kind + data) & 0xffffffff, "bad CRC in " + kind.decode()
+        out.setdefault(kind.decode(), []).append(data)
+        i += 12 + n
+    assert "IEND" in out
+    return out
+
+
+def gif_palette(path):
+    """The global colour table of a GIF file as a (n, 3) array."""
+    b = raw(path)
+    assert b[:6] in (b"GIF87a", b"GIF89a")
+    flags = b[10]
+    assert flags & 0x80, "no global colour table"
+    n = 2 << (flags & 7)
+    return np.frombuffer(b[13:13 + 3 * n], np.uint8).reshape(n, 3).astype(np.int64)
+
+
+def f32(v):
+    return np.float32(v)
+
+
+if __name__ == "__main__":
+    exec(sys.argv[1], dict(globals()))

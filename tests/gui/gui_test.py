@@ -1,0 +1,584 @@
+#!/usr/bin/env python3
+"""The workbench driven for real: a private X server (Xvfb), the program in
+a scratch folder, keys and clicks through xdotool, and what a user would
+see read back from screenshots (ImageMagick's `import`).
+
+    gui_test.py --mox build/mox --font build/tests/mox-font --source DIR [--modes 0 1 2]
+
+Colours are sampled at object places and compared with the grey palette
+(entry i is i/4 in 6-bit components); the texts of the message box, the
+stack box and the command line are read off the screen with the library's
+own 8 x 8 font (dumped by mox-font).  A copy of the message channel
+(MOXMSGDUMP) is a second check only.  Everything this script starts it
+stops by process id.
+"""
+import argparse
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+MODES = {0: (640, 480, 360), 1: (800, 600, 450), 2: (1024, 768, 600)}
+FAILURES = []
+
+
+def check(cond, what):
+    if cond:
+        print("  ok   " + what)
+    else:
+        print("  FAIL " + what)
+        FAILURES.append(what)
+    return cond
+
+
+# ---------------------------------------------------------------- screen
+
+class Shot:
+    def __init__(self, data):
+        # binary PPM: "P6\n<w> <h>\n<max>\n" then RGB bytes
+        parts = []
+        pos = 0
+        while len(parts) < 4:
+            while data[pos:pos + 1].isspace():
+                pos += 1
+            if data[pos:pos + 1] == b"#":
+                pos = data.index(b"\n", pos)
+                continue
+            end = pos
+            while not data[end:end + 1].isspace():
+                end += 1
+            parts.append(data[pos:end])
+            pos = end
+        self.w, self.h = int(parts[1]), int(parts[2])
+        self.pix = data[pos + 1:]
+        self.rows = {}
+
+    def rgb(self, x, y):
+        i = 3 * (y * self.w + x)
+        return tuple(self.pix[i:i + 3])
+
+    def ink_row(self, y):
+        """Row y as bytes, 1 where the pixel is black (the text colour)."""
+        r = self.rows.get(y)
+        if r is None:
+            line = self.pix[3 * y * self.w:3 * (y + 1) * self.w]
+            r = bytes(1 if (a | b | c) == 0 else 0
+                      for a, b, c in zip(line[0::3], line[1::3], line[2::3]))
+            self.rows[y] = r
+        return r
+
+    def ink(self, x, y):
+        return self.ink_row(y)[x] == 1
+
+
+def grey(index):
+    """Screen colour of a grey-palette entry: 6-bit i/4 widened to 8 bits."""
+    v = index // 4
+    return ((v << 2) | (v >> 4),) * 3
+
+
+def close(a, b, tol=3):
+    return all(abs(p - q) <= tol for p, q in zip(a, b))
+
+
+class Font:
+    def __init__(self, tool):
+        out = subprocess.run([tool], stdout=subprocess.PIPE, check=True).stdout.decode()
+        self.glyphs = {}
+        for line in out.splitlines():
+            f = line.split()
+            rows = tuple(int(h, 16) for h in f[1:9])
+            self.glyphs.setdefault(rows, chr(int(f[0])))
+
+        self.grid = {}
+
+    def cell(self, shot, x, y):
+        rows = []
+        for dy in range(8):
+            r = shot.ink_row(y + dy)
+            bits = 0
+            for dx in range(8):
+                if r[x + dx]:
+                    bits |= 0x80 >> dx
+            rows.append(bits)
+        return self.glyphs.get(tuple(rows))
+
+    def read(self, shot, box, keep=True):
+        """The text lines drawn in box (x, y, w, h), top to bottom: the cell
+        grid is found as the alignment that decodes the most characters
+        (and kept for the box once it has read a few)."""
+        bx, by, bw, bh = box
+        if box in self.grid:
+            px, py = self.grid[box]
+        else:
+            best = (0, 0, 0)
+            for py in range(8):
+                for px in range(8):
+                    score = 0
+                    for y in range(by + py, by + bh - 7, 8):
+                        for x in range(bx + px, bx + bw - 7, 8):
+                            ch = self.cell(shot, x, y)
+                            if ch and ch != " ":
+                                score += 1
+                    if score > best[0]:
+                        best = (score, px, py)
+            _, px, py = best
+            if keep and best[0] >= 3:
+                self.grid[box] = (px, py)
+        lines = []
+        for y in range(by + py, by + bh - 7, 8):
+            s = ""
+            for x in range(bx + px, bx + bw - 7, 8):
+                ch = self.cell(shot, x, y)
+                s += ch if ch else "?"
+            lines.append(s.rstrip(" ?").rstrip())
+        return lines
+
+
+# ---------------------------------------------------------------- session
+
+class Session:
+    def __init__(self, args, display, mode, script=None):
+        self.args = args
+        self.display = display
+        self.sw, self.sh, self.v = MODES[mode]
+        self.dir = tempfile.mkdtemp(prefix="mox-gui-")
+        self.dump = os.path.join(self.dir, "messages.txt")
+        self.env = dict(os.environ, DISPLAY=display, MOXMSGDUMP=self.dump,
+                        MOXHELP=os.path.join(args.source, "resources", "mox.hlp"))
+        self.out = open(os.path.join(self.dir, "stdout.txt"), "w+")
+        cmd = [os.path.abspath(args.mox), "-v%d" % mode] + ([script] if script else [])
+        self.proc = subprocess.Popen(cmd, cwd=self.dir, env=self.env,
+                                     stdout=self.out, stderr=subprocess.STDOUT)
+
+    def x(self, *a):
+        return subprocess.run(["xdotool"] + [str(v) for v in a], env=self.env,
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
+
+    def shot(self):
+        data = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], env=self.env,
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
+        return Shot(data)
+
+    def wait(self, cond, timeout=8.0):
+        end = time.time() + timeout
+        while True:
+            s = self.shot()
+            if cond(s):
+                return s
+            if time.time() > end or self.proc.poll() is not None:
+                return None
+            time.sleep(0.15)
+
+    def stdout(self):
+        self.out.flush()
+        with open(self.out.name) as f:
+            return f.read()
+
+    def messages(self):
+        try:
+            with open(self.dump) as f:
+                return f.read()
+        except OSError:
+            return ""
+
+    # object places of the main dialog in this mode
+    def cmdline(self):
+        return (20, self.v + 34, 610, 15)
+
+    def msgbox(self):
+        return (10, self.v + 64, 620, 46)
+
+    def stackbox(self):
+        return (self.v + 10, 255, 265, 105)
+
+    def park(self):
+        x, y, w, h = self.cmdline()
+        self.x("mousemove", x + w // 2, y + h // 2)
+        time.sleep(0.15)
+
+    def type_line(self, text):
+        self.park()
+        self.x("type", "--delay", 30, text)
+        self.x("key", "Return")
+        time.sleep(0.25)
+
+    def key(self, *keys):
+        self.park()
+        for k in keys:
+            self.x("key", k)
+            time.sleep(0.15)
+
+    def click(self, x, y):
+        self.x("mousemove", x, y)
+        time.sleep(0.15)
+        # the dialog manager looks at the buttons between its passes: a
+        # press and release in no time at all would pass unseen
+        self.x("mousedown", 1)
+        time.sleep(0.15)
+        self.x("mouseup", 1)
+        time.sleep(0.3)
+
+    def start(self):
+        """Up to the main dialog: the window, the prompt, the answer."""
+        end = time.time() + 10
+        while not self.x("search", "--name", "^MOX$").strip():
+            if time.time() > end or self.proc.poll() is not None:
+                return False
+            time.sleep(0.1)
+        self.x("mousemove", self.sw // 2, self.sh // 2)
+        time.sleep(0.3)
+        # A letter answers the prompt; it must not reach the command line.
+        self.x("key", "q")
+        return self.wait(lambda s: close(s.rgb(self.sw - 3, self.sh - 3), grey(100))) is not None
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.send_signal(signal.SIGTERM)
+            try:
+                self.proc.wait(3)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+        self.out.close()
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
+def read_box(font, s, box):
+    # inside the frame the text boxes draw around their text
+    x, y, w, h = box
+    return font.read(s, (x + 2, y + 2, w - 4, h - 4))
+
+
+def box_has(font, sess, box, want, timeout=6.0):
+    """Waits until the box shows every line of want (in order, anywhere)."""
+    got = []
+
+    def ok(s):
+        got[:] = read_box(font, s, box)
+        it = iter(got)
+        return all(any(line == w for line in it) for w in want)
+
+    sess.wait(ok, timeout)
+    return got
+
+
+def msg_tail(font, sess, want, timeout=6.0):
+    """Waits until the last lines of the message box are want."""
+    got = []
+
+    def ok(s):
+        lines = [l for l in read_box(font, s, sess.msgbox()) if l]
+        got[:] = lines
+        return lines[-len(want):] == want
+
+    sess.wait(ok, timeout)
+    return got
+
+
+def field(font, sess):
+    lines = font.read(sess.shot(), sess.cmdline())
+    text = " ".join(l for l in lines if l)
+    # the edit field's cursor is a solid cell, not a glyph
+    return text
+
+
+def field_is(font, sess, want, timeout=4.0):
+    got = [None]
+
+    def ok(s):
+        lines = [l for l in font.read(s, sess.cmdline()) if l]
+        got[0] = lines[0] if lines else ""
+        return got[0] == want
+
+    sess.wait(ok, timeout)
+    return got[0]
+
+
+# ---------------------------------------------------------------- tests
+
+def layout_and_colours(sess, font, mode):
+    s = sess.shot()
+    v, sw, sh = sess.v, sess.sw, sess.sh
+    samples = [
+        ("screen background (index 100)", sw - 3, sh - 3, 100),
+        ("HF view area, black", v // 2, v // 2, 0),
+        ("view frame, white edge", 3, v // 2, 255),
+        ("command panel (index 140)", 400, v + 20, 140),
+        ("command line, white", 600, v + 40, 255),
+        ("message panel edge (index 180)", 300, v + 49, 180),
+        ("message box, white", 300, v + 108, 255),
+        ("stack panel (index 140)", v + 150, 215, 140),
+        ("Dup button face (index 196)", v + 17, 246, 196),
+        ("Dup button's white top edge", v + 25, 240, 255),
+        ("stack box, white", v + 200, 350, 255),
+        ("views panel (index 140)", v + 100, 110, 140),
+        ("history button (index 180)", 8, v + 22, 180),
+    ]
+    for what, x, y, idx in samples:
+        got = s.rgb(x, y)
+        check(close(got, grey(idx)), "-v%d %s at (%d, %d): %s" % (mode, what, x, y, got))
+    # nothing is drawn beyond the screen of the mode
+    if sw < 1280:
+        check(s.rgb(sw + 5, 10) == (0, 0, 0) and s.rgb(10, sh + 5) == (0, 0, 0),
+              "-v%d window is %dx%d" % (mode, sw, sh))
+    # the history arrows point up (back) and down (forward): at the named
+    # end the ink narrows to a tip that widens steadily behind it
+    def tip(seq):
+        return len(seq) >= 4 and 0 < seq[0] <= 2 and seq[0] < seq[1] < seq[2] < seq[3]
+
+    for what, y0, up in (("back", v + 21, True), ("forward", v + 33, False)):
+        prof = [sum(s.ink(x, y) for x in range(7, 17)) for y in range(y0, y0 + 10)]
+        prof = [n for n in prof if n]
+        if not up:
+            prof.reverse()
+        check(tip(prof) and not tip(prof[::-1]),
+              "-v%d history %s arrow points %s %s" % (mode, what, "up" if up else "down", prof))
+    lines = read_box(font, s, sess.stackbox())
+    check([l for l in lines if l][:4] == ["X: ------", "Y: ------", "Z: ------", "4: ------"],
+          "-v%d stack box lists four empty slots: %s" % (mode, lines[:8]))
+    check(field(font, sess) == "", "-v%d the key that answered the prompt is not in the command line"
+          % mode)
+
+
+def messages_and_history(sess, font):
+    sess.type_line("print hello")
+    got = msg_tail(font, sess, [">print hello", "hello"])
+    check(got[-2:] == [">print hello", "hello"], "typed line echoed and run: %s" % got[-2:])
+    sess.type_line("  print two")
+    got = msg_tail(font, sess, [">print two", "two"])
+    check(got[-2:] == [">print two", "two"], "leading blanks skipped in the echo: %s" % got[-2:])
+    sess.type_line("   ")
+    time.sleep(0.3)
+    got = msg_tail(font, sess, [">print two", "two"], 1.0)
+    check(got[-2:] == [">print two", "two"], "a line of blanks is not run or echoed")
+    sess.type_line("print three")
+    msg_tail(font, sess, [">print three", "three"])
+    dump = sess.messages()
+    check(">print hello\nhello\n>print two\ntwo\n>print three\nthree\n" in dump,
+          "message channel copy agrees")
+
+    # Up walks back to the first line and stops there; Down walks forward
+    # and past the newest line empties the field.
+    sess.key("Up")
+    check(field_is(font, sess, "print three") == "print three", "Up shows the newest line")
+    sess.key("Up")
+    check(field_is(font, sess, "print two") == "print two", "Up again: the line before")
+    sess.key("Up", "Up")
+    check(field_is(font, sess, "print hello") == "print hello", "Up stops at the oldest line")
+    sess.key("Down")
+    check(field_is(font, sess, "print two") == "print two", "Down walks forward")
+    sess.key("Down", "Down")
+    check(field_is(font, sess, "") == "", "Down past the newest line empties the field")
+    # the arrow buttons send the same keys
+    v = sess.v
+    sess.click(12, v + 26)
+    check(field_is(font, sess, "print three") == "print three", "history-back button")
+    sess.click(12, v + 26)
+    check(field_is(font, sess, "print two") == "print two", "history-back button again")
+    sess.click(12, v + 38)
+    check(field_is(font, sess, "print three") == "print three", "history-forward button")
+    # the "Do" button presses Enter in the command line
+    sess.click(135, v + 19)
+    got = msg_tail(font, sess, [">print three", "three"])
+    check(got[-2:] == [">print three", "three"] and field_is(font, sess, "") == "",
+          "Do runs the field and clears it")
+    check(sess.messages().count(">print three\n") == 2, "Do's line reached the channel")
+
+    # Ctrl+Insert copies, Shift+Insert appends the copy at the cursor's end
+    sess.park()
+    sess.x("type", "--delay", 30, "print ab")
+    sess.key("ctrl+Insert", "shift+Insert")
+    check(field_is(font, sess, "print abprint ab") == "print abprint ab",
+          "Shift+Insert appends the copy")
+    sess.key("Return")
+    got = msg_tail(font, sess, [">print abprint ab", "abprint ab"])
+    check(got[-1:] == ["abprint ab"], "the joined line runs: %s" % got[-2:])
+
+
+GENERATORS = ["zero 8 4", "const 8 4 0.5", "random 8 4", "gauss 8"]
+
+
+def stack_panel(sess, font):
+    v = sess.v
+    # Ctrl shortcuts press the stack buttons wherever the focus is
+    sess.key("ctrl+d")
+    got = msg_tail(font, sess, [">dup", "Oops: stack empty."])
+    check(got[-2:] == [">dup", "Oops: stack empty."], "Ctrl+D types dup: %s" % got[-2:])
+    sess.type_line("set stacksize 6")
+    lines = box_has(font, sess, sess.stackbox(), ["4: ------", "5: ------", "6: ------"])
+    check("6: ------" in lines, "stack box lists six slots after set stacksize 6")
+    sess.type_line("set stacksize 4")
+    box_has(font, sess, sess.stackbox(), ["4: ------"])
+
+    made = None
+    for g in GENERATORS:
+        sess.type_line(g)
+        time.sleep(0.3)
+        tail = sess.messages().rstrip("\n").split("\n")[-1]
+        if "not built yet" not in tail:
+            made = g
+            break
+    if not made:
+        print("  note: no generator is built yet; stack contents checked on the empty stack")
+        sess.click(v + 50, 246)   # "Swap"
+        got = msg_tail(font, sess, [">swap"], 3)
+        check(">swap" in got, "Swap button types swap")
+        sess.key("ctrl+p")
+        got = msg_tail(font, sess, [">pop"], 3)
+        check(">pop" in got, "Ctrl+P types pop")
+        return
+    name = None
+    lines = box_has(font, sess, sess.stackbox(), ["Y: ------"])
+    first = lines[0] if lines else ""
+    check(first.startswith("X: ") and "[8 x 4]" in first or "[" in first,
+          "X holds the new heightfield: %s" % first)
+    name = first[3:first.index(" [")].strip() if " [" in first else ""
+    sess.key("ctrl+d")
+    lines = box_has(font, sess, sess.stackbox(), ["Z: ------"])
+    check(lines[0].startswith("X: " + name) and lines[2].startswith("Y: " + name),
+          "Ctrl+D duplicates X: %s" % lines[:4])
+    sess.type_line("name other")
+    lines = box_has(font, sess, sess.stackbox(), ["Z: ------"])
+    sess.click(v + 50 + 19, 246)   # "Swap"
+    lines = box_has(font, sess, sess.stackbox(), ["Z: ------"])
+    check(lines[0].startswith("X: " + name) and lines[2].startswith("Y: other"),
+          "Swap exchanges X and Y: %s" % lines[:4])
+    sess.key("ctrl+p")
+    lines = box_has(font, sess, sess.stackbox(), ["Y: ------", "Z: ------"])
+    check(lines[0].startswith("X: other") and lines[2] == "Y: ------",
+          "Ctrl+P pops X: %s" % lines[:4])
+    sess.key("ctrl+l")
+    lines = box_has(font, sess, sess.stackbox(), ["X: ------"])
+    check(lines[0] == "X: ------", "Ctrl+L clears the stack")
+
+
+def quit_question(sess, font):
+    sess.key("Escape")
+    found = []
+
+    def asked(s):
+        rows = font.read(s, (sess.sw // 2 - 160, sess.sh // 2 - 48, 320, 96), keep=False)
+        found[:] = [r for r in rows if "Really want to quit?" in r]
+        return bool(found)
+
+    check(sess.wait(asked) is not None, "Esc asks \"Really want to quit?\"")
+    sess.x("key", "Escape")
+    time.sleep(0.5)
+    check(sess.proc.poll() is None and sess.wait(lambda s: not asked(s), 3) is not None,
+          "Esc in the question cancels it; the workbench stays")
+    sess.type_line("print still here")
+    got = msg_tail(font, sess, ["still here"])
+    check(got[-1:] == ["still here"], "commands run after the cancelled question")
+    sess.key("Escape")
+    sess.wait(asked)
+    sess.x("key", "y")
+    try:
+        status = sess.proc.wait(5)
+    except subprocess.TimeoutExpired:
+        status = None
+    check(status == 0, "Yes ends the program with status 0 (%s)" % status)
+
+
+def script_run(args, display, font):
+    """A script named at start runs from the idle message, its lines echoed."""
+    d = tempfile.mkdtemp(prefix="mox-script-")
+    path = os.path.join(d, "s.txt")
+    with open(path, "w") as f:
+        f.write("print from script\nprint second\n")
+    sess = Session(args, display, 0, path)
+    try:
+        check(sess.start(), "-v0 with a script: main dialog up")
+        got = msg_tail(font, sess, [">print second", "second"], 8)
+        check(">print from script" in got or ">print from script\n" in sess.messages(),
+              "script lines take the Enter road: %s" % got)
+        check("Will read command file" in sess.stdout(), "start-up names the script")
+        # the typed line after the script still works (script ended by quit)
+        sess.type_line("print after")
+        got = msg_tail(font, sess, [">print after", "after"])
+        check(got[-2:] == [">print after", "after"], "typing works after the script ended")
+    finally:
+        sess.stop()
+        shutil.rmtree(d, ignore_errors=True)
+
+
+def free_display():
+    for n in range(91, 400):
+        if not os.path.exists("/tmp/.X11-unix/X%d" % n) and not os.path.exists("/tmp/.X%d-lock" % n):
+            return n
+    raise SystemExit("no free X display number")
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--mox", required=True)
+    ap.add_argument("--font", required=True)
+    ap.add_argument("--source", required=True)
+    ap.add_argument("--modes", type=int, nargs="*", default=[0, 1, 2])
+    args = ap.parse_args()
+    for tool in ("Xvfb", "xdotool", "import"):
+        if not shutil.which(tool):
+            raise SystemExit("%s is missing (tools/setup.sh installs it)" % tool)
+    font = Font(args.font)
+
+    # Without a display the program says so and ends with status 1.
+    env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+    with tempfile.TemporaryDirectory() as d:
+        r = subprocess.run([os.path.abspath(args.mox)], cwd=d, env=env, stdout=subprocess.PIPE,
+                           stderr=subprocess.STDOUT, timeout=20)
+        out = r.stdout.decode(errors="replace")
+        check(r.returncode == 1 and "display" in out and "Hit a key" in out,
+              "no display: a clear message and status 1 (%d)" % r.returncode)
+
+    n = free_display()
+    display = ":%d" % n
+    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        end = time.time() + 10
+        while not os.path.exists("/tmp/.X11-unix/X%d" % n):
+            if time.time() > end or xvfb.poll() is not None:
+                raise SystemExit("Xvfb did not start")
+            time.sleep(0.1)
+        time.sleep(0.3)
+        for mode in args.modes:
+            print("mode -v%d" % mode)
+            sess = Session(args, display, mode)
+            try:
+                if not check(sess.start(), "-v%d main dialog up after the start-up key" % mode):
+                    print(sess.stdout())
+                    continue
+                check("Hit a key to continue" in sess.stdout(), "-v%d start-up prompt" % mode)
+                layout_and_colours(sess, font, mode)
+                if mode == 0:
+                    messages_and_history(sess, font)
+                    stack_panel(sess, font)
+                    quit_question(sess, font)
+                else:
+                    sess.type_line("print mode %d" % mode)
+                    got = msg_tail(font, sess, [">print mode %d" % mode, "mode %d" % mode])
+                    check(got[-1:] == ["mode %d" % mode], "-v%d typed command runs" % mode)
+                    sess.key("ctrl+s")
+                    got = msg_tail(font, sess, [">swap"])
+                    check(">swap" in got, "-v%d Ctrl+S types swap" % mode)
+            finally:
+                sess.stop()
+        script_run(args, display, font)
+    finally:
+        xvfb.send_signal(signal.SIGTERM)
+        try:
+            xvfb.wait(5)
+        except subprocess.TimeoutExpired:
+            xvfb.kill()
+            xvfb.wait()
+    if FAILURES:
+        print("%d GUI check(s) failed" % len(FAILURES))
+        sys.exit(1)
+    print("all GUI checks passed")
+
+
+if __name__ == "__main__":
+    main()
