@@ -38,7 +38,7 @@ struct Planes {
     std::vector<float> re, im;
     explicit Planes(int n) : re((size_t)n * n), im((size_t)n * n)
     {
-        // Any smooth-free content will do; a hash keeps it deterministic.
+        // Any content will do; a hash keeps it the same from run to run.
         for (size_t i = 0; i < re.size(); i++) {
             unsigned h = (unsigned)i * 2654435761u;
             re[i] = (float)(h >> 8) / 16777216.0f - 0.5f;
@@ -71,8 +71,9 @@ void BM_Fft(benchmark::State &state, int sign)
 void BM_FftForward(benchmark::State &state) { BM_Fft(state, 1); }
 void BM_FftInverse(benchmark::State &state) { BM_Fft(state, -1); }
 
-BENCHMARK(BM_FftForward)->Arg(1024)->Arg(2048)->Arg(1000)->Arg(1021)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FftInverse)->Arg(1024)->Arg(2048)->Arg(1000)->Arg(1021)->Unit(benchmark::kMillisecond);
+#define SIZES ->Arg(1024)->Arg(2048)->Arg(1000)->Arg(1021)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_FftForward) SIZES;
+BENCHMARK(BM_FftInverse) SIZES;
 
 #ifdef MOX_HAVE_FFTW
 struct Fftw {
@@ -117,8 +118,8 @@ void BM_FftwEstimate(benchmark::State &state, int sign)
 void BM_FftwForward(benchmark::State &state) { BM_FftwEstimate(state, 1); }
 void BM_FftwInverse(benchmark::State &state) { BM_FftwEstimate(state, -1); }
 
-BENCHMARK(BM_FftwForward)->Arg(1024)->Arg(2048)->Arg(1000)->Arg(1021)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FftwInverse)->Arg(1024)->Arg(2048)->Arg(1000)->Arg(1021)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FftwForward) SIZES;
+BENCHMARK(BM_FftwInverse) SIZES;
 
 // Both transforms in turn on the same size; the counter "ratio" is our
 // best time over FFTW's best (forward and inverse together).
@@ -144,7 +145,7 @@ void BM_FftVsFftw(benchmark::State &state)
     state.counters["ratio"] = best_ours / best_fftw;
 }
 
-BENCHMARK(BM_FftVsFftw)->Arg(1024)->Arg(2048)->Arg(1000)->Arg(1021)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FftVsFftw) SIZES->Iterations(5);
 #endif
 
 void BM_Fsynth(benchmark::State &state)

@@ -35,7 +35,7 @@ int plasma_steps(int size, double start, double dscale, double dparam, int tiles
 {
     // A start below one sample, or sizes no heightfield can hold, would
     // make the doublings endless or the first field empty.
-    if (!(start >= 1.0) || !std::isfinite(start)) {
+    if (!(start >= 1.0)) {
         msg_printf("plasma error: start size must be at least 1.\n");
         return 1;
     }
@@ -48,7 +48,7 @@ int plasma_steps(int size, double start, double dscale, double dparam, int tiles
     if (ratio < 1)
         ratio = 1;
     const double n = std::log2(ratio);
-    if (!hf_size_ok(size, size, 1) || !hf_size_ok(first, first, 1) ||
+    if (!std::isfinite(start) || !hf_size_ok(size, size, 1) || !hf_size_ok(first, first, 1) ||
         doubled_side(first, n, tiles) < 0) {
         msg_printf("plasma error: size too large.\n");
         return 1;

@@ -31,8 +31,6 @@
 #include "formats/file_types.h"
 #include "formats/hf_files.h"
 
-// ---- Engine I: tile test, simple generators, arithmetic, craters, histograms
-
 // ---- File formats
 int write_raw(HF, const char *) { return NOT_BUILT; }
 

@@ -303,7 +303,7 @@ enum Oop {
 
 // Truncation to a 32-bit integer where anything out of range, and NaN,
 // becomes the most negative value, as the step operators define.
-static double trunc_i32(double v)
+static double trunc_i32(double v)  // range-checked before the conversion
 {
     if (v > -2147483649.0 && v < 2147483648.0)
         return (double)(int)v;

@@ -42,23 +42,60 @@ void neighbour_offsets(int w, int h, int c, int r, int wrap, long long off[9])
     }
 }
 
+// The first direction of smallest slope among the neighbour values n[1..8]
+// around v; diagonal slopes are divided by 1.414 and every slope is rounded
+// to single precision before it is compared.
+inline int steepest_of(const float n[9], double v, float *out_slope)
+{
+    float best = INFINITY;
+    int dir = 0;
+    for (int k = 1; k <= 8; k++) {
+        const float s = (k & 1) ? (float)((n[k] - v) / 1.414) : (float)(n[k] - v);
+        const int lower = s < best;
+        dir = lower ? k : dir;
+        best = lower ? s : best;
+    }
+    *out_slope = best;
+    return dir;
+}
+
 int steepest_dir(const HF *hf, int c, int r, double *out_slope, int wrap)
 {
     long long off[9];
     neighbour_offsets(hf->xsize, hf->ysize, c, r, wrap, off);
-    const float *d = hf->data;
-    const double v = d[off[0]];
-    float best = INFINITY;
-    int dir = 0;
-    for (int k = 1; k <= 8; k++) {
-        float s = (k & 1) ? (float)((d[off[k]] - v) / 1.414) : (float)(d[off[k]] - v);
-        if (s < best) {
-            best = s;
-            dir = k;
+    float n[9];
+    for (int k = 0; k <= 8; k++)
+        n[k] = hf->data[off[k]];
+    float s;
+    const int dir = steepest_of(n, n[0], &s);
+    *out_slope = s;
+    return dir;
+}
+
+// flow_dir of every sample: the interior by fixed strides, the border by
+// the wrap/clamp rule.
+void flow_directions(const HF *hf, uint8_t *flow_dir, int wrap)
+{
+    const int w = hf->xsize, h = hf->ysize;
+    double slope;
+    for (int r = 0; r < h; r++) {
+        const int inner = r > 0 && r < h - 1 && w > 2;
+        if (!inner) {
+            for (int c = 0; c < w; c++)
+                flow_dir[(size_t)r * w + c] = (uint8_t)steepest_dir(hf, c, r, &slope, wrap);
+            continue;
+        }
+        flow_dir[(size_t)r * w] = (uint8_t)steepest_dir(hf, 0, r, &slope, wrap);
+        flow_dir[(size_t)r * w + w - 1] = (uint8_t)steepest_dir(hf, w - 1, r, &slope, wrap);
+        const float *m = hf->data + (size_t)r * w;
+        for (int c = 1; c < w - 1; c++) {
+            const float *p = m + c;
+            const float n[9] = {p[0], p[-w - 1], p[-w], p[-w + 1], p[1],
+                                p[w + 1], p[w], p[w - 1], p[-1]};
+            float s;
+            flow_dir[(size_t)r * w + c] = (uint8_t)steepest_of(n, n[0], &s);
         }
     }
-    *out_slope = best;
-    return dir;
 }
 
 // One filling pass; returns the number of local minima (samples with no
@@ -181,26 +218,29 @@ int find_ua()
         return 1;
     }
     float *val = river.data;
-    for (int r = 0; r < h; r++)
-        for (int c = 0; c < w; c++) {
-            double s;
-            flow_dir[(size_t)r * w + c] = (uint8_t)steepest_dir(x, c, r, &s, wrap);
-        }
+    flow_directions(x, flow_dir, wrap);
 
     // Sources: no neighbour inside X drains into them.
     size_t head = 0, tail = 0;
     for (int r = 0; r < h; r++) {
         if (r % 101 == 100)
             msg_printf(".");
+        const int inner_row = r > 0 && r < h - 1;
         for (int c = 0; c < w; c++) {
-            int inflow = 0;
-            for (int k = 1; k <= 8; k++) {
-                const int nc = c + neighbour_dx[k], nr = r + neighbour_dy[k];
-                if (nc < 0 || nc >= w || nr < 0 || nr >= h)
-                    continue;
-                inflow += flow_dir[(size_t)nr * w + nc] == opposite(k);
-            }
             const size_t i = (size_t)r * w + c;
+            int inflow = 0;
+            if (inner_row && c > 0 && c < w - 1) {
+                const uint8_t *d = flow_dir + i;
+                inflow = (d[-w - 1] == 5) + (d[-w] == 6) + (d[-w + 1] == 7) + (d[1] == 8) +
+                         (d[w + 1] == 1) + (d[w] == 2) + (d[w - 1] == 3) + (d[-1] == 4);
+            } else {
+                for (int k = 1; k <= 8; k++) {
+                    const int nc = c + neighbour_dx[k], nr = r + neighbour_dy[k];
+                    if (nc < 0 || nc >= w || nr < 0 || nr >= h)
+                        continue;
+                    inflow += flow_dir[(size_t)nr * w + nc] == opposite(k);
+                }
+            }
             if (inflow == 0) {
                 flow_done[i] = 1;
                 val[i] = 1.0f;
@@ -217,16 +257,34 @@ int find_ua()
     // already counts.  So the completion pass of a sample is the largest,
     // over its inflows, of 1 for a source, the inflow's own pass when the
     // inflow precedes it, and one pass more when it follows.
+    // Border samples never complete; marking them lets the sweep find a
+    // sample's downstream by a fixed stride and test it with one load.
+    enum { DONE = 1, BORDER = 2 };
+    for (int c = 0; c < w; c++) {
+        flow_done[c] |= BORDER;
+        flow_done[(size_t)(h - 1) * w + c] |= BORDER;
+    }
+    for (int r = 0; r < h; r++) {
+        flow_done[(size_t)r * w] |= BORDER;
+        flow_done[(size_t)r * w + w - 1] |= BORDER;
+    }
+    const long long stride[9] = {0, -(long long)w - 1, -(long long)w, -(long long)w + 1, 1,
+                                 (long long)w + 1, w, (long long)w - 1, -1};
     int32_t last_pass = 0;
     while (head < tail) {
         const size_t i = queue[head++];
         const int k = flow_dir[i];
         if (!k)
             continue;
-        const int c = (int)(i % w) + neighbour_dx[k], r = (int)(i / w) + neighbour_dy[k];
-        if (c < 1 || c > w - 2 || r < 1 || r > h - 2)
-            continue;
-        const size_t d = (size_t)r * w + c;
+        size_t d;
+        if (flow_done[i] & BORDER) {
+            const int c = (int)(i % w) + neighbour_dx[k], r = (int)(i / w) + neighbour_dy[k];
+            if (c < 0 || c >= w || r < 0 || r >= h)
+                continue;
+            d = (size_t)r * w + c;
+        } else {
+            d = (size_t)((long long)i + stride[k]);
+        }
         if (flow_done[d])
             continue;
         const int32_t p = pass[i] == 0 ? 1 : (i < d ? pass[i] : pass[i] + 1);
@@ -236,12 +294,12 @@ int find_ua()
             continue;
         double sum = 0;
         for (int j = 1; j <= 8; j++) {
-            const size_t nb = (size_t)(r + neighbour_dy[j]) * w + (c + neighbour_dx[j]);
+            const size_t nb = (size_t)((long long)d + stride[j]);
             if (flow_dir[nb] == opposite(j))
                 sum += val[nb];
         }
         val[d] = (float)(1 + sum);
-        flow_done[d] = 1;
+        flow_done[d] = DONE;
         if (pass[d] > last_pass)
             last_pass = pass[d];
         queue[tail++] = (uint32_t)d;

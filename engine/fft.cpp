@@ -349,7 +349,41 @@ void radix_general(float *re, float *im, ptrdiff_t d, ptrdiff_t st, int count, c
         }
         xr[0] = sr;
         xi[0] = si;
-        for (int j = 1; j <= h; j++) {
+        // Output pairs j, j + 1 share the loads of the pair sums; each
+        // output still sums its terms in the order of m.
+        int j = 1;
+        for (; j + 1 <= h; j += 2) {
+            float pr = x0r, pi = x0i, qr = 0.0f, qi = 0.0f;
+            float pr2 = x0r, pi2 = x0i, qr2 = 0.0f, qi2 = 0.0f;
+            int t = 0, t2 = 0;
+            for (int m = 0; m < h; m++) {
+                t += j;
+                if (t >= p)
+                    t -= p;
+                t2 += j + 1;
+                if (t2 >= p)
+                    t2 -= p;
+                float c = cos_tab[t], s = sin_tab[t], c2 = cos_tab[t2], s2 = sin_tab[t2];
+                float a_r = ar[m], a_i = ai[m], b_r = br[m], b_i = bi[m];
+                pr += a_r * c;
+                pi += a_i * c;
+                qr += b_r * s;
+                qi += b_i * s;
+                pr2 += a_r * c2;
+                pi2 += a_i * c2;
+                qr2 += b_r * s2;
+                qi2 += b_i * s2;
+            }
+            xr[j * d] = pr - qi;
+            xi[j * d] = pi + qr;
+            xr[(p - j) * d] = pr + qi;
+            xi[(p - j) * d] = pi - qr;
+            xr[(j + 1) * d] = pr2 - qi2;
+            xi[(j + 1) * d] = pi2 + qr2;
+            xr[(p - j - 1) * d] = pr2 + qi2;
+            xi[(p - j - 1) * d] = pi2 - qr2;
+        }
+        for (; j <= h; j++) {
             float pr = x0r, pi = x0i, qr = 0.0f, qi = 0.0f;
             int t = 0;
             for (int m = 0; m < h; m++) {
@@ -482,7 +516,7 @@ struct Reorder {
     int *cycles;   // P inverse over m_prod entries, marked (see below)
 };
 
-int reorder_tables(const Pass &ps, Reorder *ro)
+void reorder_tables(const Pass &ps, Reorder *ro)
 {
     int s = 1, m = 1;
     for (int i = 0; i < ps.square; i++)
@@ -509,11 +543,11 @@ int reorder_tables(const Pass &ps, Reorder *ro)
         for (int a = 0; a < s; a++)
             ro->rev_inv[ro->rev[a]] = a;
     }
-    return 0;
 }
 
-// The middle permutation's table, after the two square-part tables.  Entry k holds the block that moves to k; a cycle's
-// leader is stored plus m, its other members as -(v + 1), fixed points as is.
+// The middle permutation's table, after the two square-part tables.  Entry
+// k holds the block that moves to k; a cycle's leader is stored plus m, its
+// other members as -(v + 1), fixed points as they are.
 void middle_cycles(const Pass &ps, Reorder *ro)
 {
     const int m = ro->m_prod, lo = ps.square, hi = ps.nf - ps.square;

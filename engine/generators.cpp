@@ -172,20 +172,25 @@ static void add_shape(HF *x, double xpos, double ypos, double reach, int tiles, 
             return;
         }
     }
-    const long long r0 = (long long)floor((ypos - reach) * ys - 0.5);
-    const long long r1 = (long long)ceil((ypos + reach) * ys - 0.5);
-    const long long c0 = (long long)floor((xpos - reach) * xs - 0.5);
-    const long long c1 = (long long)ceil((xpos + reach) * xs - 0.5);
+    const long long r0 = to_ll_trunc(floor((ypos - reach) * ys - 0.5));
+    const long long r1 = to_ll_trunc(ceil((ypos + reach) * ys - 0.5));
+    const long long c0 = to_ll_trunc(floor((xpos - reach) * xs - 0.5));
+    const long long c1 = to_ll_trunc(ceil((xpos + reach) * xs - 0.5));
+    // The window's first row and column wrapped once; then each step moves
+    // on by one and wraps at the edge.
+    int wr = (int)(((r0 % ys) + ys) % ys);
+    const int wc0 = (int)(((c0 % xs) + xs) % xs);
     for (long long r = r0; r <= r1; r++) {
         const double dy = (r + 0.5) / ys - ypos;
-        float *row = p + (size_t)nb_index((int)r, ys, 1) * xs;
-        long long c = c0;
-        int wc = nb_index((int)c0, xs, 1);
-        for (; c <= c1; c++) {
+        float *row = p + (size_t)wr * xs;
+        int wc = wc0;
+        for (long long c = c0; c <= c1; c++) {
             row[wc] = (float)(row[wc] + shape((c + 0.5) / xs - xpos, dy));
             if (++wc == xs)
                 wc = 0;
         }
+        if (++wr == ys)
+            wr = 0;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/arith.h"
 #include "engine/hf.h"
 #include "engine/msg.h"
+#include "engine/numconv.h"
 #include "engine/settings.h"
 
 int hh_hist(int bins, int **counts)
@@ -40,7 +41,7 @@ int hh_hist(int bins, int **counts)
             free(count);
             return 1;
         }
-        const long long idx = (long long)(e * bins);
+        const long long idx = to_ll_trunc((double)(e * bins));
         if (idx >= bins) {
             msg_printf("hh_hist: internal error:  idx = %d\n", (int)idx);
             free(count);
@@ -97,7 +98,7 @@ int equalize(double amount)
             hf_free(&res);
             return 1;
         }
-        count[(long long)k]++;
+        count[to_ll_trunc((double)k)]++;
         t[i] = (float)ti;
     }
     msg_printf("total input range %1.2e .. %1.2e\n", mn, mx);
@@ -112,7 +113,7 @@ int equalize(double amount)
     }
     for (size_t i = 0; i < n; i++) {
         const double h = (double)B * t[i];
-        int k = (int)h;
+        int k = to_int_trunc(h);
         if (k > B - 1)
             k = B - 1;
         const double f = h - k;

@@ -20,13 +20,14 @@
 #include "engine/random.h"
 #include "engine/settings.h"
 
-namespace {
-
 enum { LATTICE = 256, TABLE = LATTICE + LATTICE + 2 };
 
 int noise_perm[TABLE];
 float noise_grad3[TABLE][3];
 int noise_rebuild = 1;
+
+namespace {
+
 double *exponent_table;   // w(0) .. w(N) of the current run, else null
 
 float draw()
@@ -67,9 +68,7 @@ void noise_setup()
     }
 }
 
-struct Point {
-    float x, y, z;
-};
+typedef Noise_point Point;
 
 // The lattice cell of one coordinate: the cell index modulo 256 (taken on
 // the whole value, so no coordinate overflows an integer) and the offsets
@@ -84,7 +83,7 @@ inline void lattice(float v, int &b0, int &b1, float &r0, float &r1)
     b0 = to_int_trunc(m) & (LATTICE - 1);
     b1 = (b0 + 1) & (LATTICE - 1);
     r0 = (float)(t - whole);
-    r1 = r0 - 1.0f;
+    r1 = (float)((t - whole) - 1.0);
 }
 
 inline float s_curve(float t) { return t * t * (3.0f - 2.0f * t); }
@@ -94,6 +93,8 @@ inline float grad(int k, float a, float b, float c)
     const float *g = noise_grad3[k];
     return a * g[0] + b * g[1] + c * g[2];
 }
+
+}  // namespace
 
 float noise3(const Point &p)
 {
@@ -127,6 +128,8 @@ float noise3(const Point &p)
     float d = lerp(sy, a, b);
     return lerp(sz, c, d);
 }
+
+namespace {
 
 inline void scale_point(Point &p, double f)
 {

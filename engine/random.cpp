@@ -60,20 +60,21 @@ float ran1()
 {
     if (!ran1_ready)
         seed_generators();
+    // The wrap-arounds are added as 0 or 1 rather than branched on: the
+    // signs are random, so a branch would miss half the time.  No quantity
+    // here is ever -0, so adding 0 changes nothing.
     float uni = ran1_u[ran1_i97] - ran1_u[ran1_j97];
-    if (uni < 0.0f)
-        uni += 1.0f;
+    uni += (float)(uni < 0.0f);
     ran1_u[ran1_i97] = uni;
     if (--ran1_i97 == 0)
         ran1_i97 = 97;
     if (--ran1_j97 == 0)
         ran1_j97 = 97;
-    ran1_c -= ran1_cd;
-    if (ran1_c < 0.0f)
-        ran1_c += ran1_cm;
-    uni -= ran1_c;
-    if (uni < 0.0f)
-        uni += 1.0f;
+    float c = ran1_c - ran1_cd;
+    c += (c < 0.0f) ? ran1_cm : 0.0f;
+    ran1_c = c;
+    uni -= c;
+    uni += (float)(uni < 0.0f);
     return uni;
 }
 
@@ -104,20 +105,23 @@ void seed_generators()
 
 double gauss_rand()
 {
-    // Each product rounds to float; the sum and the scaling run in extended
-    // precision before the one rounding to double.
-    long double sum = 0.0L;
+    // Each product rounds to float.  Four such floats (multiples of 2^-33
+    // below 2^15) sum exactly in double, so only the scaling needs the
+    // extended precision before the one rounding to double.
+    double sum = 0.0;
     for (int n = 0; n < 4; n++) {
         float p = ran1() * 32767.0f;
         sum += p;
     }
-    return (double)(sum * (long double)gauss_scale - (long double)gauss_offset);
+    return (double)((long double)sum * (long double)gauss_scale - (long double)gauss_offset);
 }
 
 double rand4_mean()
 {
-    long double sum = 0.0L;
-    for (int n = 0; n < 4; n++)
-        sum += ran1();
-    return (double)(sum * 0.25L);
+    // Four multiples of 2^-24 below 1 sum exactly in double.
+    double sum = ran1();
+    sum += ran1();
+    sum += ran1();
+    sum += ran1();
+    return sum * 0.25;
 }

@@ -121,6 +121,64 @@ BITMAP *load_from(const unsigned char *data, size_t len, int bmp, int allowed_ov
     return pic;
 }
 
+// Run-length coded BMP pixels (RLE8, or RLE4 when rle4), from the bottom
+// row up, into pix (w x h indices, top row first).  The library's own
+// decoder stores runs without looking at the row's end, so these codes are
+// decoded here.  Returns 1 when the codes run past the end of the data.
+int rle_decode(const unsigned char *d, size_t n, int w, int h, int rle4, unsigned char *pix)
+{
+    size_t i = 0;
+    long long x = 0, y = h - 1;
+    auto put = [&](int v) {
+        if (x >= 0 && x < w && y >= 0 && y < h)
+            pix[(size_t)y * w + x] = (unsigned char)v;
+        x++;
+    };
+    for (;;) {
+        if (i + 2 > n)
+            return 1;
+        int count = d[i], val = d[i + 1];
+        i += 2;
+        int end_row = 0;
+        if (count > 0) {
+            for (int k = 0; k < count; k++)
+                put(rle4 ? (k & 1 ? val & 15 : val >> 4) : val);
+        } else if (val == 0) {
+            end_row = 1;
+        } else if (val == 1) {
+            return 0;
+        } else if (val == 2) {
+            if (i + 2 > n)
+                return 1;
+            x += d[i];
+            y -= d[i + 1];
+            i += 2;
+        } else if (!rle4) {
+            size_t bytes = (size_t)val + (val & 1);
+            if (i + bytes > n)
+                return 1;
+            for (int k = 0; k < val; k++)
+                put(d[i + k]);
+            i += bytes;
+        } else {
+            size_t bytes = (size_t)(val + 3) / 4 * 2;
+            if (i + bytes > n)
+                return 1;
+            for (int k = 0; k < val; k++) {
+                int b = d[i + k / 2];
+                put(k & 1 ? b & 15 : b >> 4);
+            }
+            i += bytes;
+        }
+        if (end_row || x - 1 > w) {
+            x = 0;
+            y--;
+        }
+        if (y < 0)
+            return 0;
+    }
+}
+
 // A BMP of 1, 4, 8 or 24 bits, uncompressed or run-length coded, of the
 // Windows (any header of 40 bytes or more) or OS/2 kind.  *flip is set for
 // pictures stored top row first.
@@ -163,9 +221,31 @@ BITMAP *bmp_load_raw(const unsigned char *f, size_t len, int *flip)
             return nullptr;
     }
     size_t data_len = len - (size_t)offset;
+    const unsigned char *data = f + offset;
+    unsigned char *decoded = nullptr;
+    if (compression != 0) {
+        // Handed on as the uncompressed 8-bit picture it codes.
+        size_t rowbytes = ((size_t)w + 3) / 4 * 4;
+        unsigned char *pix = (unsigned char *)calloc((size_t)w * h, 1);
+        decoded = (unsigned char *)calloc(rowbytes * h, 1);
+        if (!pix || !decoded || rle_decode(data, data_len, (int)w, (int)h, compression == 2, pix)) {
+            free(pix);
+            free(decoded);
+            return nullptr;
+        }
+        for (long long y = 0; y < h; y++)
+            memcpy(decoded + (size_t)(h - 1 - y) * rowbytes, pix + (size_t)y * w, (size_t)w);
+        free(pix);
+        data = decoded;
+        data_len = rowbytes * h;
+        bits = 8;
+        compression = 0;
+    }
     unsigned char *norm = (unsigned char *)malloc(54 + data_len);
-    if (!norm)
+    if (!norm) {
+        free(decoded);
         return nullptr;
+    }
     memset(norm, 0, 54);
     norm[0] = 'B';
     norm[1] = 'M';
@@ -177,7 +257,8 @@ BITMAP *bmp_load_raw(const unsigned char *f, size_t len, int *flip)
     put16(norm + 26, 1);
     put16(norm + 28, bits);
     put32(norm + 30, compression);
-    memcpy(norm + 54, f + offset, data_len);
+    memcpy(norm + 54, data, data_len);
+    free(decoded);
     BITMAP *pic = load_from(norm, 54 + data_len, 1, 0);
     free(norm);
     return pic;

@@ -6,6 +6,8 @@
 #include <gd_errors.h>
 
 #include <cstdarg>
+#include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 
@@ -14,6 +16,7 @@
 #include "engine/numconv.h"
 #include "engine/palette_store.h"
 #include "engine/settings.h"
+#include "formats/file_io.h"
 #include "formats/hf_files.h"
 
 namespace {
@@ -54,11 +57,62 @@ int put_gif(gdImagePtr im, const char *path)
     return 0;
 }
 
-// The first image of a GIF file as a palette image, or null.
-gdImagePtr get_gif(FILE *f)
+// Whether the first image's data are all there: the decoder fills a cut
+// file's missing rows with index 0 and calls it read, so the block
+// structure is walked here first, up to the end of the first image.
+int gif_first_image_complete(const unsigned char *b, size_t len)
+{
+    if (len < 13 || memcmp(b, "GIF", 3) != 0)
+        return 0;
+    size_t i = 13;
+    if (b[10] & 0x80)
+        i += 3u * (2u << (b[10] & 7));
+    // Data sub-blocks end with a zero-length block.
+    auto skip_blocks = [&](size_t *at) {
+        while (*at < len) {
+            size_t n = b[*at];
+            *at += 1;
+            if (n == 0)
+                return 1;
+            *at += n;
+        }
+        return 0;
+    };
+    while (i < len) {
+        if (b[i] == 0x21) {
+            i += 2;
+            if (!skip_blocks(&i))
+                return 0;
+        } else if (b[i] == 0x2C) {
+            if (i + 10 > len)
+                return 0;
+            unsigned flags = b[i + 9];
+            i += 10;
+            if (flags & 0x80)
+                i += 3u * (2u << (flags & 7));
+            i += 1;  // the LZW minimum code size
+            return i <= len && skip_blocks(&i);
+        } else {
+            return 0;
+        }
+    }
+    return 0;
+}
+
+// The first image of a GIF file as a palette image, or null (*opened
+// tells whether the file could be read at all).
+gdImagePtr get_gif(const char *path, int *opened)
 {
     gd_init();
-    gdImagePtr im = gdImageCreateFromGif(f);
+    size_t len = 0;
+    unsigned char *bytes = file_slurp(path, &len);
+    *opened = bytes != nullptr;
+    if (!bytes)
+        return nullptr;
+    gdImagePtr im = nullptr;
+    if (gif_first_image_complete(bytes, len) && len <= (size_t)INT32_MAX)
+        im = gdImageCreateFromGifPtr((int)len, bytes);
+    free(bytes);
     if (im && (gdImageTrueColor(im) || gdImageSX(im) < 1 || gdImageSY(im) < 1)) {
         gdImageDestroy(im);
         im = nullptr;
@@ -107,13 +161,12 @@ int write_gif(HF hf, const char *path)
 
 int read_gif(HF *out, const char *path)
 {
-    FILE *f = fopen(path, "rb");
-    if (!f) {
+    int opened;
+    gdImagePtr im = get_gif(path, &opened);
+    if (!opened) {
         msg_printf("Could not open %s.\n", path);
         return 1;
     }
-    gdImagePtr im = get_gif(f);
-    fclose(f);
     if (!im)
         return 1;
     HF hf;
@@ -165,13 +218,12 @@ int write_pot(HF hf, const char *path)
 // so a load followed by a save writes the same codes.
 int read_pot(HF *out, const char *path)
 {
-    FILE *f = fopen(path, "rb");
-    if (!f) {
+    int opened;
+    gdImagePtr im = get_gif(path, &opened);
+    if (!opened) {
         msg_printf("Trouble opening POT file %s\n", path);
         return 1;
     }
-    gdImagePtr im = get_gif(f);
-    fclose(f);
     if (!im) {
         msg_printf("Trouble reading POT file %s\n", path);
         return 1;

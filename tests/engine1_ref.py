@@ -11,6 +11,8 @@ universal generator, the seed derivation, the generators and shapes.
     engine1_ref.py yslope FILE FRAC SCALE EXPONENT
     engine1_ref.py delta FILE PX PY VALUE
     engine1_ref.py equal FILE VALUES...          (row by row)
+    engine1_ref.py near FILE VALUES...           (within 1e-6)
+    engine1_ref.py range FILE "LO .. HI"         (as the stack list prints it)
 Exit status 0 when every sample matches exactly.
 """
 import math
@@ -133,8 +135,19 @@ def main():
         want = [0.0] * (xs * ys)
         want[(py % ys) * xs + px % xs] = val
         compare(got, want, "delta")
+    elif cmd == "range":
+        text = "%.2e .. %.2e" % (min(got), max(got))
+        if text != a[0]:
+            print("range", text)
+            sys.exit(1)
     elif cmd == "equal":
         compare(got, [f32(float(t)) for t in a], "samples")
+    elif cmd == "near":
+        want = [float(t) for t in a]
+        bad = [(i, g, w) for i, (g, w) in enumerate(zip(got, want)) if abs(g - w) > 1e-6]
+        if len(got) != len(want) or bad:
+            print("near: %d samples differ, first %s" % (len(bad), bad[:3]))
+            sys.exit(1)
     else:
         sys.exit("unknown check " + cmd)
 

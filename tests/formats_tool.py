@@ -146,6 +146,49 @@ def gif_palette(path):
     return np.frombuffer(b[13:13 + 3 * n], np.uint8).reshape(n, 3).astype(np.int64)
 
 
+def mkbmp(path, rows, bits, palette=None, compression=0, data=None, gap=0, topdown=False,
+          info=40):
+    """A Windows BMP from rows of pixel values (top row first); 24-bit
+    pixels are (r, g, b).  data replaces the pixel bytes (run-length codes);
+    gap puts that many bytes between the colour table and the pixels."""
+    h, w = len(rows), len(rows[0])
+    if data is None:
+        data = b""
+        order = rows if topdown else rows[::-1]
+        for r in order:
+            if bits == 24:
+                line = b"".join(bytes([p[2], p[1], p[0]]) for p in r)
+            elif bits == 8:
+                line = bytes(r)
+            elif bits in (16, 32):
+                line = b"".join(int(v).to_bytes(bits // 8, "little") for v in r)
+            else:
+                bs = "".join(format(v, "0%db" % bits) for v in r)
+                bs += "0" * (-len(bs) % 8)
+                line = bytes(int(bs[k:k + 8], 2) for k in range(0, len(bs), 8))
+            line += b"\0" * (-len(line) % 4)
+            data += line
+    pal = b"".join(bytes([c[2], c[1], c[0], 0]) for c in (palette or []))
+    off = 14 + info + len(pal) + gap
+    ih = struct.pack("<iiiHHIIiiII", info, w, -h if topdown else h, 1, bits, compression,
+                     len(data), 2835, 2835, len(palette or []), 0)
+    ih += b"\0" * (info - 40)
+    fh = b"BM" + struct.pack("<IHHI", off + len(data), 0, 0, off)
+    put(path, fh + ih + pal + b"\0" * gap + data)
+
+
+def mkpcx(path, w, h, planes, rows_bytes, bpl=None, bits=8, palette=True):
+    """A PCX file of already run-length coded rows (bytes)."""
+    bpl = w if bpl is None else bpl
+    head = bytes([10, 5, 1, bits]) + struct.pack("<HHHHHH", 0, 0, w - 1, h - 1, 72, 72)
+    head += bytes(48) + bytes([0, planes]) + struct.pack("<HH", bpl, 1) + bytes(58)
+    assert len(head) == 128
+    body = b"".join(rows_bytes)
+    if palette and planes == 1:
+        body += bytes([12]) + bytes(768)
+    put(path, head + body)
+
+
 def f32(v):
     return np.float32(v)
 

@@ -23,6 +23,7 @@ import time
 
 MODES = {0: (640, 480, 360), 1: (800, 600, 450), 2: (1024, 768, 600)}
 FAILURES = []
+UNKNOWN = "\x7f"   # a cell that is no character of the font
 
 
 def check(cond, what):
@@ -133,8 +134,8 @@ class Font:
             s = ""
             for x in range(bx + px, bx + bw - 7, 8):
                 ch = self.cell(shot, x, y)
-                s += ch if ch else "?"
-            lines.append(s.rstrip(" ?").rstrip())
+                s += ch if ch else UNKNOWN
+            lines.append(s.rstrip(" " + UNKNOWN))
         return lines
 
 
@@ -391,7 +392,15 @@ def messages_and_history(sess, font):
     # Ctrl+Insert copies, Shift+Insert appends the copy at the cursor's end
     sess.park()
     sess.x("type", "--delay", 30, "print ab")
-    sess.key("ctrl+Insert", "shift+Insert")
+    # a hand holds the modifier while the key goes down and up; the
+    # program looks at the modifiers when it takes the key
+    for mod in ("ctrl", "shift"):
+        sess.x("keydown", mod)
+        time.sleep(0.1)
+        sess.x("key", "Insert")
+        time.sleep(0.3)
+        sess.x("keyup", mod)
+        time.sleep(0.1)
     check(field_is(font, sess, "print abprint ab") == "print abprint ab",
           "Shift+Insert appends the copy")
     sess.key("Return")

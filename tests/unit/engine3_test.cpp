@@ -624,9 +624,11 @@ TEST_F(Engine3, NsmoothTouchesOnlyTheOpenBand)
     EXPECT_EQ(said, ".\n");
     V s = x_samples();
     V keep = {0.2f, 0.8f, 0.2f, 0.8f, 0, 0.8f, 0.2f, 0.8f, 0.9f};
-    for (int i = 0; i < 9; i++)
-        if (i != 4)
+    for (int i = 0; i < 9; i++) {
+        if (i != 4) {
             EXPECT_EQ(s[i], keep[i]);
+        }
+    }
     // Pass 1: (0.8 + (0.8 + 0.8) + 0.8) / 4 = 0.8, now outside the band.
     EXPECT_FLOAT_EQ(s[4], 0.8f);
     keys_waiting = 1;

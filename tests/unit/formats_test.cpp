@@ -1,0 +1,175 @@
+// File formats: writers that fail must say so and name the file, every
+// 16-bit and 8-bit code survives a load and a save, and the path pieces.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "engine/hf.h"
+#include "engine/hooks.h"
+#include "engine/msg.h"
+#include "engine/settings.h"
+#include "formats/file_name.h"
+#include "formats/file_types.h"
+#include "formats/hf_files.h"
+
+namespace {
+
+std::string said;
+void tap(const char *text) { said += text; }
+
+struct Scratch {
+    char dir[64];
+    Scratch()
+    {
+        strcpy(dir, "/tmp/mox-fmt-XXXXXX");
+        if (!mkdtemp(dir))
+            dir[0] = '\0';
+    }
+    ~Scratch()
+    {
+        std::string cmd = std::string("rm -rf ") + dir;
+        if (system(cmd.c_str()) != 0)
+            fprintf(stderr, "could not remove %s\n", dir);
+    }
+    std::string path(const char *name) const { return std::string(dir) + "/" + name; }
+};
+
+HF ramp(int w, int h)
+{
+    HF hf;
+    memset(&hf, 0, sizeof hf);
+    EXPECT_EQ(hf_alloc(&hf, w, h, "ramp"), 0);
+    for (int i = 0; i < w * h; i++)
+        hf.data[i] = (float)i / (float)(w * h - 1);
+    hf_minmax_of(&hf);
+    return hf;
+}
+
+typedef int (*Writer)(HF, const char *);
+int oct_writer(HF hf, const char *p) { return write_oct(hf, p, "topo"); }
+int mat_writer(HF hf, const char *p) { return write_mat(hf, p, "topo"); }
+
+const struct { const char *name; Writer write; } writers[] = {
+    {"pgm", write_pgm_ascii}, {"pg8", write_pgm_bin}, {"oct", oct_writer},
+    {"mat", mat_writer},      {"tga", write_tga},     {"png", write_png},
+    {"gif", write_gif},       {"pot", write_pot},
+};
+
+TEST(FormatWriters, FailuresAreReportedWithTheFileName)
+{
+    hooks_reset();
+    hooks.msg_tap = tap;
+    HF hf = ramp(300, 200);   // larger than a stdio buffer
+    for (const auto &w : writers) {
+        SCOPED_TRACE(w.name);
+        // A missing folder fails at the open, a full disk at the writes or
+        // the close.
+        for (const char *path : {"/nonexistent-folder/x.out", "/dev/full"}) {
+            said.clear();
+            EXPECT_EQ(w.write(hf, path), 1) << path;
+            EXPECT_NE(said.find(path), std::string::npos) << said;
+        }
+    }
+    hf_free(&hf);
+    hooks_reset();
+}
+
+TEST(FormatWriters, SaveCommandFailsWhenTheWriterFails)
+{
+    hooks_reset();
+    hooks.msg_tap = tap;
+    stack_init(4);
+    HF hf = ramp(8, 8);
+    stack_push_hf(&hf);
+    said.clear();
+    EXPECT_NE(save_cmd("/nonexistent-folder/t.png"), 0);
+    EXPECT_NE(said.find("/nonexistent-folder/t.png"), std::string::npos);
+    EXPECT_EQ(load_cmd("/nonexistent-folder/t.png"), 1);
+    EXPECT_EQ(stack_run_length(), 1);
+    stack_init(4);
+    hooks_reset();
+}
+
+// Every code a file can hold comes back as the same code after a load and
+// a save; the files are compared byte for byte.
+std::string slurp(const std::string &p)
+{
+    std::string s;
+    FILE *f = fopen(p.c_str(), "rb");
+    if (!f)
+        return s;
+    char buf[65536];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0)
+        s.append(buf, n);
+    fclose(f);
+    return s;
+}
+
+TEST(FormatRoundTrips, EveryCodeSurvivesLoadAndSave)
+{
+    hooks_reset();
+    Scratch s;
+    ASSERT_TRUE(s.dir[0]);
+    // 256 x 256 samples whose 16-bit codes are 0..65535, each once.
+    HF codes;
+    ASSERT_EQ(hf_alloc(&codes, 256, 256, "codes"), 0);
+    for (int n = 0; n < 65536; n++)
+        codes.data[n] = (float)(n / 65535.0);
+    const struct { const char *ext; int (*read)(HF *, const char *); Writer write; int bits; } kinds[] = {
+        {"png", read_png, write_png, 16}, {"png", read_png, write_png, 12},
+        {"png", read_png, write_png, 8},  {"pot", read_pot, write_pot, 16},
+        {"pot", read_pot, write_pot, 5},  {"pgm", read_pgm, write_pgm_ascii, 16},
+        {"pg8", read_pgm, write_pgm_bin, 16}, {"tga", read_tga, write_tga, 16},
+        {"gif", read_pgm, write_gif, 16},
+    };
+    int saved_bits = sigbits;
+    for (const auto &k : kinds) {
+        SCOPED_TRACE(std::string(k.ext) + " " + std::to_string(k.bits));
+        sigbits = k.bits;
+        std::string a = s.path((std::string("a.") + k.ext).c_str());
+        std::string b = s.path((std::string("b.") + k.ext).c_str());
+        ASSERT_EQ(k.write(codes, a.c_str()), 0);
+        HF back;
+        memset(&back, 0, sizeof back);
+        ASSERT_EQ(k.read(&back, a.c_str()), 0);
+        ASSERT_EQ(back.xsize, 256);
+        ASSERT_EQ(k.write(back, b.c_str()), 0);
+        EXPECT_EQ(slurp(a), slurp(b));
+        hf_free(&back);
+    }
+    sigbits = saved_bits;
+    hf_free(&codes);
+}
+
+TEST(FileName, SplitsAtEverySeparator)
+{
+    const struct { const char *path, *folder, *name, *ext; } rows[] = {
+        {"terrain.png", "", "terrain", "png"},
+        {"c:\\work\\a.b.pgm", "c:\\work\\", "a.b", "pgm"},
+        {"dir.d/noext", "dir.d/", "noext", ""},
+        {"res.dat#item", "res.dat#", "item", ""},
+        {"a:b.", "a:", "b", ""},
+        {"", "", "", ""},
+    };
+    for (const auto &r : rows) {
+        char folder[32], name[32], ext[32];
+        path_split(r.path, folder, sizeof folder, name, sizeof name, ext, sizeof ext);
+        EXPECT_STREQ(folder, r.folder) << r.path;
+        EXPECT_STREQ(name, r.name) << r.path;
+        EXPECT_STREQ(ext, r.ext) << r.path;
+        EXPECT_STREQ(path_extension(r.path), r.ext) << r.path;
+    }
+    char small[4];
+    path_split("folder/longname.ext", nullptr, 0, small, sizeof small, nullptr, 0);
+    EXPECT_STREQ(small, "lon");
+}
+
+}  // namespace
