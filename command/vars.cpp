@@ -108,7 +108,7 @@ int var_set(const char *name, const char *v)
         set_bool(&v_tile, v);
     } else if (keyword_match(name, "seed", 2)) {
         if (read_int(v, &i))
-            seed = i == INT_MIN ? INT_MAX : abs(i);
+            seed = i == INT_MIN ? INT_MIN : abs(i);   // the 32-bit absolute value of -2^31 is itself
         seed_from_clock = 0;
     } else if (keyword_match(name, "tolerance", 2)) {
         if (read_double(v, &d))

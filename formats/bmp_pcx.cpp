@@ -4,7 +4,8 @@
 // the header is checked here first, and the file is handed to them from
 // memory: the BMP header is put into the one form they read, with the
 // pixel data right behind it wherever the file keeps it, and reading past
-// the end of the data is noticed as a damaged file.
+// the end of the data is noticed as a damaged file.  Run-length coded
+// BMP pixels are decoded here.
 #include <allegro.h>
 
 #include <cerrno>
@@ -123,8 +124,9 @@ BITMAP *load_from(const unsigned char *data, size_t len, int bmp, int allowed_ov
 
 // Run-length coded BMP pixels (RLE8, or RLE4 when rle4), from the bottom
 // row up, into pix (w x h indices, top row first).  The library's own
-// decoder stores runs without looking at the row's end, so these codes are
-// decoded here.  Returns 1 when the codes run past the end of the data.
+// decoder stores runs without looking at the row's end (a long run writes
+// past the bitmap), so these codes are decoded here.  Returns 1 when the
+// codes run past the end of the data.
 int rle_decode(const unsigned char *d, size_t n, int w, int h, int rle4, unsigned char *pix)
 {
     size_t i = 0;
@@ -181,8 +183,10 @@ int rle_decode(const unsigned char *d, size_t n, int w, int h, int rle4, unsigne
 
 // A BMP of 1, 4, 8 or 24 bits, uncompressed or run-length coded, of the
 // Windows (any header of 40 bytes or more) or OS/2 kind.  *flip is set for
-// pictures stored top row first.
-BITMAP *bmp_load_raw(const unsigned char *f, size_t len, int *flip)
+// pictures stored top row first.  A run-length picture comes back as its
+// w x h indices in *rle_pix (top row first) instead of a bitmap.
+BITMAP *bmp_load_raw(const unsigned char *f, size_t len, int *flip, unsigned char **rle_pix,
+                     int *rle_w, int *rle_h)
 {
     if (len < 26 || f[0] != 'B' || f[1] != 'M')
         return nullptr;
@@ -222,30 +226,20 @@ BITMAP *bmp_load_raw(const unsigned char *f, size_t len, int *flip)
     }
     size_t data_len = len - (size_t)offset;
     const unsigned char *data = f + offset;
-    unsigned char *decoded = nullptr;
     if (compression != 0) {
-        // Handed on as the uncompressed 8-bit picture it codes.
-        size_t rowbytes = ((size_t)w + 3) / 4 * 4;
         unsigned char *pix = (unsigned char *)calloc((size_t)w * h, 1);
-        decoded = (unsigned char *)calloc(rowbytes * h, 1);
-        if (!pix || !decoded || rle_decode(data, data_len, (int)w, (int)h, compression == 2, pix)) {
+        if (!pix || rle_decode(data, data_len, (int)w, (int)h, compression == 2, pix)) {
             free(pix);
-            free(decoded);
             return nullptr;
         }
-        for (long long y = 0; y < h; y++)
-            memcpy(decoded + (size_t)(h - 1 - y) * rowbytes, pix + (size_t)y * w, (size_t)w);
-        free(pix);
-        data = decoded;
-        data_len = rowbytes * h;
-        bits = 8;
-        compression = 0;
-    }
-    unsigned char *norm = (unsigned char *)malloc(54 + data_len);
-    if (!norm) {
-        free(decoded);
+        *rle_pix = pix;
+        *rle_w = (int)w;
+        *rle_h = (int)h;
         return nullptr;
     }
+    unsigned char *norm = (unsigned char *)malloc(54 + data_len);
+    if (!norm)
+        return nullptr;
     memset(norm, 0, 54);
     norm[0] = 'B';
     norm[1] = 'M';
@@ -258,7 +252,6 @@ BITMAP *bmp_load_raw(const unsigned char *f, size_t len, int *flip)
     put16(norm + 28, bits);
     put32(norm + 30, compression);
     memcpy(norm + 54, data, data_len);
-    free(decoded);
     BITMAP *pic = load_from(norm, 54 + data_len, 1, 0);
     free(norm);
     return pic;
@@ -271,6 +264,12 @@ BITMAP *pcx_load_raw(const unsigned char *f, size_t len)
     long long w = (long long)le16(f + 8) - le16(f + 4) + 1;
     long long h = (long long)le16(f + 10) - le16(f + 6) + 1;
     if (!hf_size_ok(w, h, 1))
+        return nullptr;
+    // A plane row holds the whole width; a run codes at most 63 bytes of a
+    // row, so every row takes a byte per 63 of its bytes at least: a
+    // shorter file was cut.
+    long long row_bytes = (long long)le16(f + 66) * f[65];
+    if (le16(f + 66) < w || (long long)(len - 128) < h * ((row_bytes + 62) / 63))
         return nullptr;
     // An 8-bit picture is followed by a search for its palette, which
     // ends at the end of the file: one read there is no damage.
@@ -292,9 +291,22 @@ int load_image_hf(HF *out, const char *path, int code)
         msg_printf("Trouble opening file %s\n", path);
         return 1;
     }
-    int flip = 0;
-    BITMAP *pic = code == 9 ? bmp_load_raw(bytes, len, &flip) : pcx_load_raw(bytes, len);
+    int flip = 0, rle_w = 0, rle_h = 0;
+    unsigned char *rle_pix = nullptr;
+    BITMAP *pic = code == 9 ? bmp_load_raw(bytes, len, &flip, &rle_pix, &rle_w, &rle_h)
+                            : pcx_load_raw(bytes, len);
     free(bytes);
+    if (rle_pix) {
+        HF hf;
+        int rc = hf_alloc(&hf, rle_w, rle_h, path);
+        if (rc == 0) {
+            for (size_t i = 0; i < (size_t)rle_w * rle_h; i++)
+                hf.data[i] = (float)(rle_pix[i] / 256.0);
+            *out = hf;
+        }
+        free(rle_pix);
+        return rc;
+    }
     if (!pic) {
         msg_printf("Trouble reading file %s\n", path);
         return 1;

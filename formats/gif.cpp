@@ -86,12 +86,22 @@ int gif_first_image_complete(const unsigned char *b, size_t len)
         } else if (b[i] == 0x2C) {
             if (i + 10 > len)
                 return 0;
+            long long w = b[i + 5] | (b[i + 6] << 8), h = b[i + 7] | (b[i + 8] << 8);
             unsigned flags = b[i + 9];
             i += 10;
             if (flags & 0x80)
                 i += 3u * (2u << (flags & 7));
-            i += 1;  // the LZW minimum code size
-            return i <= len && skip_blocks(&i);
+            if (i >= len)
+                return 0;
+            int code_bits = (b[i] & 15) + 1;
+            i += 1;
+            size_t start = i;
+            if (!skip_blocks(&i) || !hf_size_ok(w, h, 1))
+                return 0;
+            // No LZW code stands for more than 4096 pixels, so a few bytes
+            // cannot hold a large image: such a file was cut short.
+            long long codes = (long long)(i - start) * 8 / code_bits + 1;
+            return w * h <= codes * 4096;
         } else {
             return 0;
         }

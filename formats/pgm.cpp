@@ -3,6 +3,7 @@
 // reader is also the content test of the load layer: files that begin with
 // "GI" go to the GIF reader and anything that is no PGM to the MAT reader.
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -154,7 +155,8 @@ int read_pgm_body(FILE *f, HF *out)
             {
             // Whole codes get the value that writes back as the same code.
             float code = strtof(tok, nullptr);
-            hf.data[done] = code == (long)code ? code16_to_unit((long)code, maxval)
+            hf.data[done] = code >= 0.0f && code <= 65535.0f && code == floorf(code)
+                                ? code16_to_unit((long)code, maxval)
                                                : (float)((double)code / maxval);
         }
         done++;

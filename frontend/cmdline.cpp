@@ -6,6 +6,7 @@
 // takes characters typed while another object has the focus and offers
 // help on the word left of the cursor.
 #include "frontend/gui.h"
+#include "frontend/typed_command.h"
 
 #include <cctype>
 #include <cstdarg>
@@ -128,17 +129,6 @@ int d_cmdline_proc(int msg, DIALOG *d, int c)
     return r;
 }
 
-// Characters that would let the inserted text end the command or open a
-// block of its own.
-static int count_breaking(const char *s)
-{
-    int n = 0;
-    for (; *s; s++)
-        if (*s == ';' || *s == '{' || *s == '}' || (unsigned char)*s < ' ')
-            n++;
-    return n;
-}
-
 int gui_command(const char *fmt, ...)
 {
     char text[4096];
@@ -149,13 +139,14 @@ int gui_command(const char *fmt, ...)
     // Text put in on the user's behalf (a chosen file name) must arrive as
     // one argument: it may not end the command, start another or open a
     // block, and it may not be cut into a different command either.
-    if (count_breaking(text) > count_breaking(fmt)) {
-        msg_printf("Not typed: '%s' holds ';', a brace or a control character.\n", text);
-        return D_O_K;
-    }
-    if (len < 0 || (size_t)len >= sizeof cmdline_text) {
+    int check = typed_command_check(fmt, text, len, sizeof cmdline_text - 1);
+    if (check == TYPED_TOO_LONG) {
         msg_printf("Not typed: the command is longer than %d characters.\n",
                    (int)sizeof cmdline_text - 1);
+        return D_O_K;
+    }
+    if (check == TYPED_BREAKS) {
+        msg_printf("Not typed: '%s' holds ';', a brace or a control character.\n", text);
         return D_O_K;
     }
     memcpy(cmdline_text, text, (size_t)len + 1);

@@ -89,7 +89,6 @@ int d_stacklist_proc(int msg, DIALOG *d, int c);
 int d_cmdbutton_proc(int msg, DIALOG *d, int c);
 int stackwin_redraw();
 void msgwin_redraw();
-void stack_text_build(char *out, size_t size);
 
 // Objects whose actions belong to later stages; they draw now.
 extern MENU menu_bar[];

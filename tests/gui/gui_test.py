@@ -149,7 +149,7 @@ class Session:
         self.dir = tempfile.mkdtemp(prefix="mox-gui-")
         self.dump = os.path.join(self.dir, "messages.txt")
         self.env = dict(os.environ, DISPLAY=display, MOXMSGDUMP=self.dump,
-                        MOXHELP=os.path.join(args.source, "resources", "mox.hlp"))
+                        MOXHELP=os.path.join(os.path.abspath(args.source), "resources", "mox.hlp"))
         self.out = open(os.path.join(self.dir, "stdout.txt"), "w+")
         cmd = [os.path.abspath(args.mox), "-v%d" % mode] + ([script] if script else [])
         self.proc = subprocess.Popen(cmd, cwd=self.dir, env=self.env,
@@ -322,6 +322,11 @@ def layout_and_colours(sess, font, mode):
     for what, x, y, idx in samples:
         got = s.rgb(x, y)
         check(close(got, grey(idx)), "-v%d %s at (%d, %d): %s" % (mode, what, x, y, got))
+    if mode == 0:
+        # the right-hand and bottom panels end at 635 and 475
+        check(all(close(s.rgb(x, y), grey(100)) for x in (636, 637) for y in (20, 200, 300, 420))
+              and all(close(s.rgb(x, y), grey(100)) for y in (476, 477) for x in (20, 300, 600)),
+              "-v0 nothing passes x 635 or y 475")
     # nothing is drawn beyond the screen of the mode
     if sw < 1280:
         check(s.rgb(sw + 5, 10) == (0, 0, 0) and s.rgb(10, sh + 5) == (0, 0, 0),
@@ -465,6 +470,85 @@ def stack_panel(sess, font):
     check(lines[0] == "X: ------", "Ctrl+L clears the stack")
 
 
+def help_topic_text(source, word):
+    """The text of a topic as the help file holds it (header lines skipped)."""
+    with open(os.path.join(source, "resources", "mox.hlp")) as f:
+        lines = f.read().split("\n")
+    for i, line in enumerate(lines):
+        if line.lower().startswith("#" + word):
+            j = i
+            while lines[j].startswith("#"):
+                j += 1
+            k = j
+            while not lines[k].startswith("#"):
+                k += 1
+            return "\n".join(lines[j:k]) + "\n"
+    return None
+
+
+def preamble(source):
+    with open(os.path.join(source, "resources", "mox.hlp")) as f:
+        return f.read().split("\n#")[0]
+
+
+def focus_help_and_windows(sess, font, source):
+    v = sess.v
+    # Typing while the "Do" button has the focus goes into the command line
+    sess.x("mousemove", 135, v + 19)
+    time.sleep(0.3)
+    sess.x("type", "--delay", 30, "print typed on do")
+    sess.x("key", "Return")
+    got = msg_tail(font, sess, [">print typed on do", "typed on do"])
+    check(got[-2:] == [">print typed on do", "typed on do"],
+          "keys typed while Do has the focus reach the command line: %s" % got[-2:])
+
+    # F1 asks for help on the word left of the cursor, walking left past
+    # words that have no topic
+    topic = help_topic_text(source, "dup")
+    check(help_topic_text(source, "xyzzyq") is None, "the help file has no topic xyzzyq")
+    before = len(sess.messages())
+    sess.park()
+    sess.x("type", "--delay", 30, "dup xyzzyq")
+    sess.key("F1")
+    time.sleep(0.5)
+    added = sess.messages()[before:]
+    check(topic is not None and added == "\n" + topic,
+          "F1 after 'dup xyzzyq' shows the dup topic: %r" % added)
+    last = [l for l in topic.split("\n") if l][-1] if topic else ""
+    if len(last) < 70:
+        got = msg_tail(font, sess, [last])
+        check(got[-1:] == [last], "the topic's last line is in the message box")
+    check(field_is(font, sess, "dup xyzzyq") == "dup xyzzyq",
+          "context help leaves the field as it was")
+    sess.key("End", *(["BackSpace"] * 10))
+    field_is(font, sess, "")
+    # on an empty field: the opening text of the help (its index for now)
+    before = len(sess.messages())
+    sess.click(175, v + 19)   # the "?" button
+    sess.park()
+    time.sleep(0.4)
+    added = sess.messages()[before:]
+    first = preamble(source).split("\n")[0]
+    check(added.startswith(first + "\n"),
+          "the ? button on an empty field shows the help's opening: %r" % added[:80])
+
+    # the full-size message window opens over the workbench and closes
+    sess.click(623, v + 57)
+    title = []
+
+    def shown(s):
+        title[:] = font.read(s, (0, 0, 320, 14), keep=False)
+        return any("MK messages" in t for t in title)
+
+    check(sess.wait(shown, 4) is not None, "the message window opens: %s" % title)
+    s2 = sess.shot()
+    whole = [l for l in font.read(s2, (7, 17, 626, 456), keep=False) if l]
+    check(any(l == "typed on do" for l in whole), "the message window shows the buffer")
+    sess.x("key", "Return")
+    time.sleep(0.5)
+    check(sess.wait(lambda s: not shown(s), 4) is not None, "Enter closes the message window")
+
+
 def quit_question(sess, font):
     sess.key("Escape")
     found = []
@@ -565,6 +649,7 @@ def main():
                 if mode == 0:
                     messages_and_history(sess, font)
                     stack_panel(sess, font)
+                    focus_help_and_windows(sess, font, args.source)
                     quit_question(sess, font)
                 else:
                     sess.type_line("print mode %d" % mode)

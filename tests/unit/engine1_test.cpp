@@ -689,6 +689,44 @@ TEST_F(Engine1, FlattopSingleSample)
     }
 }
 
+// The square's visits in order, each drawing once: the last visit of a
+// sample decides its value.
+void replay_flattop(const std::vector<int> &rows, const std::vector<int> &cols, int xs,
+                    std::vector<float> &v, float avg)
+{
+    for (int r : rows)
+        for (int c : cols)
+            v[r * xs + c] = ran1() < 0.5f ? (float)(avg - (double)0.003f) : (float)(avg + (double)0.003f);
+}
+
+TEST_F(Engine1, FlattopSquareWrapsOrClamps)
+{
+    // side = trunc(6 * 1/3) = 2, so the square reaches one sample each way.
+    std::vector<float> v(36, 5.0f);
+    for (int r : {5, 0, 1})
+        for (int c : {5, 0, 1})
+            v[r * 6 + c] = 1.0f;
+    tile_mode = TILE_ON;
+    push(6, 6, v);
+    seed_ran1(8, 9);
+    ASSERT_EQ(flattop(0, 0, 1.0f / 3), 0);
+    std::vector<float> want = v;
+    seed_ran1(8, 9);
+    replay_flattop({5, 0, 1}, {5, 0, 1}, 6, want, 1.0f);
+    EXPECT_EQ(samples(HF_X), want);
+
+    std::vector<float> w(36, 5.0f);
+    w[0] = w[1] = w[6] = w[7] = 1.0f;
+    tile_mode = TILE_OFF;
+    push(6, 6, w);
+    seed_ran1(8, 9);
+    ASSERT_EQ(flattop(0, 0, 1.0f / 3), 0);
+    want = w;
+    seed_ran1(8, 9);
+    replay_flattop({0, 0, 1}, {0, 0, 1}, 6, want, 1.0f);
+    EXPECT_EQ(samples(HF_X), want);
+}
+
 TEST_F(Engine1, FlattopHugeSizeEnds)
 {
     push(8, 8, std::vector<float>(64, 1.0f));

@@ -473,6 +473,30 @@ TEST_F(Engine3, FlowmapCycleAndFlatRules)
     EXPECT_EQ(said.substr(0, 3), "..\n");
 }
 
+TEST_F(Engine3, FlowmapWrapsDirectionsButNotInflow)
+{
+    // 4 x 3 tiling, each row 0 1 2 3.  The last column's steepest
+    // neighbour is column 0 across the edge, which does not count as
+    // inflow, so columns 2 and 3 are sources; clamped, column 3 would
+    // drain into column 2 instead.
+    tile_mode = TILE_ON;
+    V v;
+    for (int r = 0; r < 3; r++)
+        for (int c = 0; c < 4; c++)
+            v.push_back((float)c);
+    push(4, 3, v);
+    EXPECT_EQ(find_ua(), 0);
+    expect_near_all(x_samples(), scaled_counts({0, 0, 1, 1,
+                                                0, 2, 1, 1,
+                                                0, 0, 1, 1}), 1e-6);
+    tile_mode = TILE_OFF;
+    push(4, 3, v);
+    EXPECT_EQ(find_ua(), 0);
+    expect_near_all(x_samples(), scaled_counts({0, 0, 0, 1,
+                                                0, 3, 2, 1,
+                                                0, 0, 0, 1}), 1e-6);
+}
+
 TEST_F(Engine3, FlowmapWorklistIsLinear)
 {
     // A long leftward river on 1024 x 1024 would take about a thousand

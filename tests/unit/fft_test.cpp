@@ -145,6 +145,25 @@ TEST(Fft, MatchesDirectDftForMixedAndLargeLengths)
     }
 }
 
+// A unit sample at index 1 turns into e^(sign 2 pi i k / n): checked at
+// every 997th output of long transforms (eleven factors; seven distinct
+// primes, so the middle permutation has seven digits).
+TEST(Fft, LongLengthsOfManyFactors)
+{
+    for (int n : {1 << 22, 510510, 3 * 3 * 5 * 5 * 7 * 7 * 11}) {
+        std::vector<float> re(n, 0.0f), im(n, 0.0f);
+        re[1] = 1.0f;
+        int dims[] = {n, 0};
+        ASSERT_EQ(fftnf(1, dims, re.data(), im.data(), -1, 1.0), 0);
+        double err = 0;
+        for (int k = 0; k < n; k += 997) {
+            double a = -2.0 * M_PI * (double)k / n;
+            err = std::max(err, std::abs(cd(re[k], im[k]) - cd(cos(a), sin(a))));
+        }
+        EXPECT_LT(err, 2e-6) << n;
+    }
+}
+
 TEST(Fft, MultiDimensionalAndStrided)
 {
     std::vector<std::vector<int>> shapes = {{6, 10}, {200, 3}, {3, 257}, {4, 6, 5}, {1, 12},

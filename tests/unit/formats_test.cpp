@@ -97,6 +97,49 @@ TEST(FormatWriters, SaveCommandFailsWhenTheWriterFails)
     hooks_reset();
 }
 
+std::string alerted;
+void alert_tap(const char *a, const char *b, const char *c, const char *button)
+{
+    alerted = std::string(a ? a : "") + "|" + (b ? b : "") + "|" + (c ? c : "") + "|" + button;
+}
+
+TEST(FileTypes, RemembersPathsAndAlertsOnRange)
+{
+    hooks_reset();
+    hooks.alert = alert_tap;
+    stack_init(4);
+    Scratch s;
+    ASSERT_TRUE(s.dir[0]);
+    HF hf = ramp(4, 4);
+    hf.data[3] = 1.5f;
+    hf_minmax_of(&hf);
+    stack_push_hf(&hf);
+    last_load_path[0] = last_save_path[0] = '\0';
+    alerted.clear();
+    EXPECT_EQ(save_cmd(s.path("x.png").c_str()), 1);
+    EXPECT_EQ(alerted, "Error: out of range. Use NORM to bring data into 0..1 range|"
+                       "or save in MAT or OCT formats to preserve full range.||OK");
+    EXPECT_STREQ(last_save_path, "");   // refused before anything was tried
+    EXPECT_EQ(save_cmd("a.p"), 1);
+    EXPECT_EQ(alerted, "File type not recognized.|||OK");
+    std::string m = s.path("x.mat");
+    EXPECT_EQ(save_cmd(m.c_str()), 0);
+    EXPECT_EQ(std::string(last_save_path), m);
+    EXPECT_EQ(std::string(last_load_path), m);
+    EXPECT_STREQ(HF_X->name, "x.mat");
+    // A failed load leaves the paths as they were; a load sets both.
+    EXPECT_EQ(load_cmd(s.path("none.mat").c_str()), 1);
+    EXPECT_EQ(std::string(last_load_path), m);
+    EXPECT_EQ(load_cmd(m.c_str()), 0);
+    EXPECT_EQ(HF_X->data[3], 1.5f);
+    // A failing writer still renames X and remembers the path.
+    EXPECT_EQ(save_cmd("/nonexistent-folder/y.mat"), 1);
+    EXPECT_STREQ(last_save_path, "/nonexistent-folder/y.mat");
+    EXPECT_STREQ(HF_X->name, "y.mat");
+    stack_init(4);
+    hooks_reset();
+}
+
 // Every code a file can hold comes back as the same code after a load and
 // a save; the files are compared byte for byte.
 std::string slurp(const std::string &p)
