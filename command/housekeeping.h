@@ -11,6 +11,5 @@ int cmd_cdup(int count, Token *tokens);
 int cmd_sleep(int count, Token *tokens);
 int cmd_run(int count, Token *tokens);
 int cmd_quit(int count, Token *tokens);
-int speaker_beep();
 
 #endif

@@ -34,7 +34,7 @@
 // ---- File formats
 int write_raw(HF, const char *) { return NOT_BUILT; }
 
-// ---- Views, text picture, exports and the speaker
+// ---- Views, text picture and exports
 int cmd_eye(int, Token *) { return NOT_BUILT; }
 int cmd_lookat(int, Token *) { return NOT_BUILT; }
 int cmd_light(int, Token *) { return NOT_BUILT; }
@@ -48,4 +48,3 @@ int cmd_left(int, Token *) { return NOT_BUILT; }
 int tshow(int, int) { return NOT_BUILT; }
 int save_orb(const char *) { return NOT_BUILT; }
 int savepov(const char *) { return NOT_BUILT; }
-int speaker_beep() { return NOT_BUILT; }

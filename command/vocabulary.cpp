@@ -37,6 +37,7 @@
 #include "engine/numconv.h"
 #include "engine/resize.h"
 #include "engine/settings.h"
+#include "engine/speaker.h"
 #include "engine/spectral.h"
 #include "engine/stack_cmds.h"
 #include "engine/textpic.h"

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "command/housekeeping.h"
+#include "engine/speaker.h"
 #include "engine/arith.h"
 #include "engine/hf.h"
 #include "engine/msg.h"

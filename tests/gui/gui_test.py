@@ -413,7 +413,16 @@ def messages_and_history(sess, font):
     check(got[-1:] == ["abprint ab"], "the joined line runs: %s" % got[-2:])
 
 
-GENERATORS = ["zero 8 4", "const 8 4 0.5", "random 8 4", "gauss 8"]
+def stack_lines(font, sess, want_first, timeout=6.0):
+    """The stack box's lines once its first line reads want_first."""
+    got = []
+
+    def ok(s):
+        got[:] = read_box(font, s, sess.stackbox())
+        return bool(got) and got[0] == want_first
+
+    sess.wait(ok, timeout)
+    return got
 
 
 def stack_panel(sess, font):
@@ -428,46 +437,40 @@ def stack_panel(sess, font):
     sess.type_line("set stacksize 4")
     box_has(font, sess, sess.stackbox(), ["4: ------"])
 
-    made = None
-    for g in GENERATORS:
-        sess.type_line(g)
-        time.sleep(0.3)
-        tail = sess.messages().rstrip("\n").split("\n")[-1]
-        if "not built yet" not in tail:
-            made = g
-            break
-    if not made:
-        print("  note: no generator is built yet; stack contents checked on the empty stack")
-        sess.click(v + 50, 246)   # "Swap"
-        got = msg_tail(font, sess, [">swap"], 3)
-        check(">swap" in got, "Swap button types swap")
-        sess.key("ctrl+p")
-        got = msg_tail(font, sess, [">pop"], 3)
-        check(">pop" in got, "Ctrl+P types pop")
+    # a small picture to work on: 4 x 2 grey levels 0..255
+    with open(os.path.join(sess.dir, "a.pgm"), "w") as f:
+        f.write("P2\n4 2\n255\n0 50 100 150\n200 250 255 0\n")
+    sess.type_line("load a.pgm")
+    a_line = "X: a.pgm" + " " * 10 + "[4 x 2]"
+    range_line = " " * 7 + "0.00e+00 to 1.00e+00"
+    lines = stack_lines(font, sess, a_line)
+    if not lines or lines[0] != a_line:
+        check(False, "load a.pgm fills X: %s" % lines[:4])
         return
-    name = None
-    lines = box_has(font, sess, sess.stackbox(), ["Y: ------"])
-    first = lines[0] if lines else ""
-    check(first.startswith("X: ") and "[8 x 4]" in first or "[" in first,
-          "X holds the new heightfield: %s" % first)
-    name = first[3:first.index(" [")].strip() if " [" in first else ""
+    check(lines[:4] == [a_line, range_line, "Y: ------", ""],
+          "X lists name, size and range: %s" % lines[:4])
     sess.key("ctrl+d")
-    lines = box_has(font, sess, sess.stackbox(), ["Z: ------"])
-    check(lines[0].startswith("X: " + name) and lines[2].startswith("Y: " + name),
-          "Ctrl+D duplicates X: %s" % lines[:4])
+    lines = stack_lines(font, sess, a_line)
+    check(lines[:6] == [a_line, range_line, "Y" + a_line[1:], range_line, "Z: ------", ""],
+          "Ctrl+D duplicates X: %s" % lines[:6])
     sess.type_line("name other")
-    lines = box_has(font, sess, sess.stackbox(), ["Z: ------"])
+    other = "X: other" + " " * 10 + "[4 x 2]"
+    stack_lines(font, sess, other)
     sess.click(v + 50 + 19, 246)   # "Swap"
-    lines = box_has(font, sess, sess.stackbox(), ["Z: ------"])
-    check(lines[0].startswith("X: " + name) and lines[2].startswith("Y: other"),
-          "Swap exchanges X and Y: %s" % lines[:4])
+    lines = stack_lines(font, sess, a_line)
+    check(lines[:4] == [a_line, range_line, "Y" + other[1:], range_line],
+          "the Swap button exchanges X and Y: %s" % lines[:4])
+    check(">swap" in sess.messages().split("\n")[-3:], "Swap typed swap")
     sess.key("ctrl+p")
-    lines = box_has(font, sess, sess.stackbox(), ["Y: ------", "Z: ------"])
-    check(lines[0].startswith("X: other") and lines[2] == "Y: ------",
-          "Ctrl+P pops X: %s" % lines[:4])
+    lines = stack_lines(font, sess, other)
+    check(lines[:4] == [other, range_line, "Y: ------", ""], "Ctrl+P pops X: %s" % lines[:4])
     sess.key("ctrl+l")
-    lines = box_has(font, sess, sess.stackbox(), ["X: ------"])
-    check(lines[0] == "X: ------", "Ctrl+L clears the stack")
+    lines = stack_lines(font, sess, "X: ------")
+    check(lines[:3] == ["X: ------", "", "Y: ------"], "Ctrl+L clears the stack: %s" % lines[:3])
+    hist = [l for l in sess.messages().split("\n") if l.startswith(">")]
+    check(hist[-5:] == [">load a.pgm", ">dup", ">name other", ">swap", ">pop"][-5:] or
+          hist[-6:-1] == [">load a.pgm", ">dup", ">name other", ">swap", ">pop"],
+          "buttons and shortcuts echo their commands: %s" % hist[-6:])
 
 
 def help_topic_text(source, word):
