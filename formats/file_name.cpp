@@ -1,4 +1,4 @@
-// Path pieces for the file-type layer and the format readers.
+// Path components for the file-type layer and the format readers.
 #include "formats/file_name.h"
 
 #include <cstring>
@@ -19,7 +19,7 @@ const char *path_extension(const char *path)
     return dot ? dot + 1 : file + strlen(file);
 }
 
-static void copy_piece(char *out, size_t size, const char *from, size_t len)
+static void copy_span(char *out, size_t size, const char *from, size_t len)
 {
     if (!out || size == 0)
         return;
@@ -35,7 +35,7 @@ void path_split(const char *path, char *folder, size_t folder_size, char *name,
     const char *file = path_file_part(path);
     const char *dot = strrchr(file, '.');
     const char *end = file + strlen(file);
-    copy_piece(folder, folder_size, path, (size_t)(file - path));
-    copy_piece(name, name_size, file, (size_t)((dot ? dot : end) - file));
-    copy_piece(ext, ext_size, dot ? dot + 1 : end, dot ? (size_t)(end - dot - 1) : 0);
+    copy_span(folder, folder_size, path, (size_t)(file - path));
+    copy_span(name, name_size, file, (size_t)((dot ? dot : end) - file));
+    copy_span(ext, ext_size, dot ? dot + 1 : end, dot ? (size_t)(end - dot - 1) : 0);
 }

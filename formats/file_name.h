@@ -10,7 +10,7 @@
 const char *path_file_part(const char *path);
 const char *path_extension(const char *path);  // without the "."
 
-// Copies the three pieces into the buffers (each cut to its size); the
+// Copies the three components into the buffers (each cut to its size); the
 // folder keeps its final separator, the name excludes the extension and
 // its ".".  Any buffer may be null.
 void path_split(const char *path, char *folder, size_t folder_size, char *name,

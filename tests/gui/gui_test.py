@@ -223,7 +223,7 @@ class Session:
         self.x("mouseup", 1)
         time.sleep(0.3)
 
-    def start(self):
+    def start(self, answer="key"):
         """Up to the main dialog: the window, the prompt, the answer."""
         end = time.time() + 10
         while not self.x("search", "--name", "^MOX$").strip():
@@ -232,8 +232,13 @@ class Session:
             time.sleep(0.1)
         self.x("mousemove", self.sw // 2, self.sh // 2)
         time.sleep(0.3)
-        # A letter answers the prompt; it must not reach the command line.
-        self.x("key", "q")
+        if answer == "key":
+            # A letter answers the prompt; it must not reach the command line.
+            self.x("key", "q")
+        else:
+            self.x("mousedown", 1)
+            time.sleep(0.15)
+            self.x("mouseup", 1)
         return self.wait(lambda s: close(s.rgb(self.sw - 3, self.sh - 3), grey(100))) is not None
 
     def stop(self):
@@ -393,6 +398,17 @@ def messages_and_history(sess, font):
     check(got[-2:] == [">print three", "three"] and field_is(font, sess, "") == "",
           "Do runs the field and clears it")
     check(sess.messages().count(">print three\n") == 2, "Do's line reached the channel")
+
+    # only the main Enter key runs the line
+    sess.park()
+    sess.x("type", "--delay", 30, "print pad")
+    sess.key("KP_Enter")
+    time.sleep(0.3)
+    check(field_is(font, sess, "print pad") == "print pad" and ">print pad\n" not in sess.messages(),
+          "the keypad's Enter does not run the line")
+    sess.key("Return")
+    got = msg_tail(font, sess, [">print pad", "pad"])
+    check(got[-2:] == [">print pad", "pad"], "Return runs it")
 
     # Ctrl+Insert copies, Shift+Insert appends the copy at the cursor's end
     sess.park()
@@ -601,6 +617,26 @@ def script_run(args, display, font):
         shutil.rmtree(d, ignore_errors=True)
 
 
+def datafile_missing(args, display):
+    """The program without its appended datafile stops with status 1."""
+    d = tempfile.mkdtemp(prefix="mox-nodat-")
+    try:
+        with open(args.mox, "rb") as f:
+            exe = f.read()
+        size = int.from_bytes(exe[-4:], "big") if exe[-8:-4] == b"slh+" else 0
+        bare = os.path.join(d, "mox")
+        with open(bare, "wb") as f:
+            f.write(exe[:len(exe) - size])
+        os.chmod(bare, 0o755)
+        r = subprocess.run([bare, "-v0"], cwd=d, env=dict(os.environ, DISPLAY=display),
+                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=20)
+        out = r.stdout.decode(errors="replace")
+        check(size > 0 and r.returncode == 1 and "Unable to open datafile #" in out,
+              "without its datafile: the message and status 1 (%d)" % r.returncode)
+    finally:
+        shutil.rmtree(d, ignore_errors=True)
+
+
 def free_display():
     for n in range(91, 400):
         if not os.path.exists("/tmp/.X11-unix/X%d" % n) and not os.path.exists("/tmp/.X%d-lock" % n):
@@ -640,11 +676,13 @@ def main():
                 raise SystemExit("Xvfb did not start")
             time.sleep(0.1)
         time.sleep(0.3)
+        datafile_missing(args, display)
         for mode in args.modes:
             print("mode -v%d" % mode)
             sess = Session(args, display, mode)
             try:
-                if not check(sess.start(), "-v%d main dialog up after the start-up key" % mode):
+                answer = "click" if mode == 1 else "key"
+                if not check(sess.start(answer), "-v%d main dialog up after a %s" % (mode, answer)):
                     print(sess.stdout())
                     continue
                 check("Hit a key to continue" in sess.stdout(), "-v%d start-up prompt" % mode)

@@ -1,5 +1,5 @@
 // File formats: writers that fail must say so and name the file, every
-// 16-bit and 8-bit code survives a load and a save, and the path pieces.
+// 16-bit and 8-bit code survives a load and a save, and the path components.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
