@@ -442,29 +442,17 @@ int diff(const char *word)
     const int xs = x->xsize, ys = x->ysize;
     const float *v = x->data;
     float *out = res.data;
-    for (int r = 0; r < ys; r++) {
-        const float *row = v + (size_t)r * xs;
-        const float *up = v + (size_t)nb_index(r - 1, ys, wrap) * xs;
-        const float *down = v + (size_t)nb_index(r + 1, ys, wrap) * xs;
-        float *o = out + (size_t)r * xs;
-        auto one = [&](int c, int cl, int cr) {
-            const double s = row[c];
-            double dx, dy;
-            if (second) {
-                dx = s - ((double)row[cl] + row[cr]) * 0.5;
-                dy = s - ((double)up[c] + down[c]) * 0.5;
-            } else {
-                dx = s - row[cl];
-                dy = s - up[c];
-            }
-            o[c] = (float)sqrt(dx * dx + dy * dy);
-        };
-        one(0, nb_index(-1, xs, wrap), nb_index(1, xs, wrap));
-        for (int c = 1; c < xs - 1; c++)
-            one(c, c - 1, c + 1);
-        if (xs > 1)
-            one(xs - 1, xs - 2, nb_index(xs, xs, wrap));
-    }
+    nb_cross(v, xs, ys, wrap, [&](size_t at, float s, float left, float right, float up, float down) {
+        double dx, dy;
+        if (second) {
+            dx = s - ((double)left + right) * 0.5;
+            dy = s - ((double)up + down) * 0.5;
+        } else {
+            dx = (double)s - left;
+            dy = (double)s - up;
+        }
+        out[at] = (float)sqrt(dx * dx + dy * dy);
+    });
     hf_free(x);
     *x = res;
     hf_minmax();

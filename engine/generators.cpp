@@ -194,7 +194,8 @@ static void add_shape(HF *x, double xpos, double ypos, double reach, int tiles, 
     }
 }
 
-int add_gauss(double xpos, double ypos, double width, double height)
+// The refusals gauss and ring share; ring answers with the same message.
+static int shape_refused(double xpos, double ypos)
 {
     if (stack_empty())
         return 1;
@@ -202,6 +203,13 @@ int add_gauss(double xpos, double ypos, double width, double height)
         msg_printf("gauss: xpox, ypos must be within [0..1].\n");
         return 1;
     }
+    return 0;
+}
+
+int add_gauss(double xpos, double ypos, double width, double height)
+{
+    if (shape_refused(xpos, ypos))
+        return 1;
     const int tiles = tile_check(0);
     const double w2 = width * width;
     add_shape(HF_X, xpos, ypos, 4.0 * fabs(width), tiles,
@@ -212,12 +220,8 @@ int add_gauss(double xpos, double ypos, double width, double height)
 
 int add_ring(double xpos, double ypos, double radius, double width, double height)
 {
-    if (stack_empty())
+    if (shape_refused(xpos, ypos))
         return 1;
-    if (xpos < 0.0 || xpos > 1.0 || ypos < 0.0 || ypos > 1.0) {
-        msg_printf("gauss: xpox, ypos must be within [0..1].\n");
-        return 1;
-    }
     const int tiles = tile_check(0);
     const double w2 = width * width;
     // The profile's scale is width^2, so the reach follows the larger of
@@ -250,22 +254,10 @@ int smooth_hf(double k)
     const int xs = x->xsize, ys = x->ysize;
     const float *v = x->data;
     float *out = res.data;
-    for (int r = 0; r < ys; r++) {
-        const float *row = v + (size_t)r * xs;
-        const float *up = v + (size_t)nb_index(r - 1, ys, wrap) * xs;
-        const float *down = v + (size_t)nb_index(r + 1, ys, wrap) * xs;
-        float *o = out + (size_t)r * xs;
-        auto one = [&](int c, int cl, int cr) {
-            const double s = row[c];
-            const double m = 0.25 * ((double)row[cl] + up[c] + row[cr] + down[c]);
-            o[c] = (float)(s + k * (m - s));
-        };
-        one(0, nb_index(-1, xs, wrap), nb_index(1, xs, wrap));
-        for (int c = 1; c < xs - 1; c++)
-            one(c, c - 1, c + 1);
-        if (xs > 1)
-            one(xs - 1, xs - 2, nb_index(xs, xs, wrap));
-    }
+    nb_cross(v, xs, ys, wrap, [&](size_t at, float s, float left, float right, float up, float down) {
+        const double m = 0.25 * ((double)left + up + right + down);
+        out[at] = (float)(s + k * (m - s));
+    });
     // The imaginary plane is not smoothed; it is carried over as it was.
     if (x->complex) {
         const size_t n = (size_t)xs * ys;

@@ -174,37 +174,25 @@ enum { SLOPE_LIMIT, CURVE_LIMIT };
 // One pass from src into dst; returns the points whose test held.
 long slope_pass(float *dst, const HF *src, int op, int wrap, double threshold)
 {
-    const int w = src->xsize, h = src->ysize;
-    const float *s = src->data;
     long changed = 0;
-    for (int r = 0; r < h; r++) {
-        const float *up = s + (size_t)nb_index(r - 1, h, wrap) * w;
-        const float *mid = s + (size_t)r * w;
-        const float *down = s + (size_t)nb_index(r + 1, h, wrap) * w;
-        float *out = dst + (size_t)r * w;
-        for (int c = 0; c < w; c++) {
-            int cl = c - 1, cr = c + 1;
-            if (c == 0 || c == w - 1) {
-                cl = nb_index(c - 1, w, wrap);
-                cr = nb_index(c + 1, w, wrap);
-            }
-            double v = mid[c], L = mid[cl], R = mid[cr], U = up[c], D = down[c];
-            double a, b;
-            if (op == SLOPE_LIMIT) {
-                a = v - L;
-                b = v - U;
-            } else {
-                a = v - (L + R) / 2;
-                b = v - (U + D) / 2;
-            }
-            if (std::sqrt(a * a + b * b) > threshold) {
-                out[c] = (float)((L + R + U + D) / 4);
-                changed++;
-            } else {
-                out[c] = mid[c];
-            }
-        }
-    }
+    nb_cross(src->data, src->xsize, src->ysize, wrap,
+             [&](size_t at, float vf, float lf, float rf, float uf, float df) {
+                 const double v = vf, L = lf, R = rf, U = uf, D = df;
+                 double a, b;
+                 if (op == SLOPE_LIMIT) {
+                     a = v - L;
+                     b = v - U;
+                 } else {
+                     a = v - (L + R) / 2;
+                     b = v - (U + D) / 2;
+                 }
+                 if (std::sqrt(a * a + b * b) > threshold) {
+                     dst[at] = (float)((L + R + U + D) / 4);
+                     changed++;
+                 } else {
+                     dst[at] = vf;
+                 }
+             });
     return changed;
 }
 

@@ -55,4 +55,28 @@ inline void nb_table_free(int *t, int reach)
         free(t - reach);
 }
 
+// Visits every sample of a plane of xs x ys samples with its four nearest
+// neighbours under the rule: op(at, v, left, right, up, down), where at is
+// the sample's offset in the plane.  Only the two end columns of each row
+// pay for the rule; the columns between read their neighbours directly.
+template <class Op>
+inline void nb_cross(const float *plane, int xs, int ys, int wrap, Op op)
+{
+    const int left0 = nb_index(-1, xs, wrap), right0 = nb_index(1, xs, wrap);
+    const int right_end = nb_index(xs, xs, wrap);
+    for (int r = 0; r < ys; r++) {
+        const size_t base = (size_t)r * (size_t)xs;
+        const float *mid = plane + base;
+        const float *up = plane + (size_t)nb_index(r - 1, ys, wrap) * (size_t)xs;
+        const float *down = plane + (size_t)nb_index(r + 1, ys, wrap) * (size_t)xs;
+        op(base, mid[0], mid[left0], mid[right0], up[0], down[0]);
+        for (int c = 1; c < xs - 1; c++)
+            op(base + (size_t)c, mid[c], mid[c - 1], mid[c + 1], up[c], down[c]);
+        if (xs > 1) {
+            const int c = xs - 1;
+            op(base + (size_t)c, mid[c], mid[c - 1], mid[right_end], up[c], down[c]);
+        }
+    }
+}
+
 #endif

@@ -76,7 +76,7 @@ int stack_rot()
 
 static int rot_fixed(int n, const char *small_msg, const char *few_msg)
 {
-    if (stacksize <= n - 1) {
+    if (stacksize < n) {
         msg_printf("%s", small_msg);
         return 1;
     }
@@ -107,19 +107,10 @@ int stack_rotn(int n)
         msg_printf("rotN needs a count of at least 1; stack unchanged.\n");
         return 1;
     }
-    if (stacksize < n) {
-        msg_printf("Stack is too small for rotN %d.\n", n);
-        return 1;
-    }
-    if (stack_empty())
-        return 1;
-    for (int k = 1; k < n; k++)
-        if (!stack_at(k)->data) {
-            msg_printf("Not enough elements for rotN %d.\n", n);
-            return 1;
-        }
-    roll(n);
-    return 0;
+    char small_msg[64], few_msg[64];
+    snprintf(small_msg, sizeof small_msg, "Stack is too small for rotN %d.\n", n);
+    snprintf(few_msg, sizeof few_msg, "Not enough elements for rotN %d.\n", n);
+    return rot_fixed(n, small_msg, few_msg);
 }
 
 int clipboard_copy1()

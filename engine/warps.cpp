@@ -253,27 +253,13 @@ namespace {
 
 void nsmooth_pass(float *dst, const HF *src, int wrap, double lo, double hi)
 {
-    const int w = src->xsize, h = src->ysize;
-    const float *s = src->data;
-    for (int r = 0; r < h; r++) {
-        const float *up = s + (size_t)nb_index(r - 1, h, wrap) * w;
-        const float *mid = s + (size_t)r * w;
-        const float *down = s + (size_t)nb_index(r + 1, h, wrap) * w;
-        float *out = dst + (size_t)r * w;
-        for (int c = 0; c < w; c++) {
-            const double v = mid[c];
-            if (!(lo < v && v < hi)) {
-                out[c] = mid[c];
-                continue;
-            }
-            int cl = c - 1, cr = c + 1;
-            if (c == 0 || c == w - 1) {
-                cl = nb_index(c - 1, w, wrap);
-                cr = nb_index(c + 1, w, wrap);
-            }
-            out[c] = (float)(((double)up[c] + ((double)mid[cr] + mid[cl]) + down[c]) * 0.25);
-        }
-    }
+    nb_cross(src->data, src->xsize, src->ysize, wrap,
+             [&](size_t at, float v, float left, float right, float up, float down) {
+                 if (!(lo < v && v < hi))
+                     dst[at] = v;
+                 else
+                     dst[at] = (float)(((double)up + ((double)right + left) + down) * 0.25);
+             });
 }
 
 }  // namespace

@@ -637,13 +637,6 @@ def datafile_missing(args, display):
         shutil.rmtree(d, ignore_errors=True)
 
 
-def free_display():
-    for n in range(91, 400):
-        if not os.path.exists("/tmp/.X11-unix/X%d" % n) and not os.path.exists("/tmp/.X%d-lock" % n):
-            return n
-    raise SystemExit("no free X display number")
-
-
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--mox", required=True)
@@ -665,16 +658,15 @@ def main():
         check(r.returncode == 1 and "display" in out and "Hit a key" in out,
               "no display: a clear message and status 1 (%d)" % r.returncode)
 
-    n = free_display()
-    display = ":%d" % n
-    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # Xvfb picks a free display itself and writes its number on the pipe.
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24",
+                             "-nolisten", "tcp"],
+                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     try:
-        end = time.time() + 10
-        while not os.path.exists("/tmp/.X11-unix/X%d" % n):
-            if time.time() > end or xvfb.poll() is not None:
-                raise SystemExit("Xvfb did not start")
-            time.sleep(0.1)
+        number = xvfb.stdout.readline().decode().strip()
+        if not number.isdigit():
+            raise SystemExit("Xvfb did not start")
+        display = ":" + number
         time.sleep(0.3)
         datafile_missing(args, display)
         for mode in args.modes:
