@@ -1,7 +1,8 @@
 #!/bin/sh
-# Installs what is missing, builds, and runs every test: the unit tests and
-# the command tables in the normal build, then again under AddressSanitizer
-# and UndefinedBehaviorSanitizer.
+# Installs what is missing, builds, and runs every test: unit tests, command
+# tables and the workbench tests under Xvfb in the normal build, then the
+# unit tests and command tables again under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 set -e
 HERE="$(cd "$(dirname "$0")" && pwd)"
 cd "$HERE"
@@ -11,5 +12,5 @@ tools/build.sh
 tools/build.sh asan
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-(cd build-asan && ctest --output-on-failure)
+(cd build-asan && ctest --output-on-failure -E "^gui")
 echo "All tests passed."

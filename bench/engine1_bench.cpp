@@ -25,15 +25,20 @@ void fresh_stack()
 
 void items(benchmark::State &st, long long n) { st.SetItemsProcessed(st.iterations() * n); }
 
-void BM_smooth(benchmark::State &st)
+// Times op on the n x n random field it finds on the stack (n from the
+// benchmark's argument).
+template <class Op>
+void on_random(benchmark::State &st, Op op)
 {
     const int n = (int)st.range(0);
     fresh_stack();
     gen_random(n, n);
     for (auto _ : st)
-        smooth_hf(0.5);
+        op();
     items(st, (long long)n * n);
 }
+
+void BM_smooth(benchmark::State &st) { on_random(st, [] { smooth_hf(0.5); }); }
 
 void BM_add(benchmark::State &st)
 {
@@ -60,25 +65,9 @@ void BM_random(benchmark::State &st)
     items(st, (long long)n * n);
 }
 
-void BM_craters(benchmark::State &st)
-{
-    const int n = (int)st.range(0);
-    fresh_stack();
-    gen_random(n, n);
-    for (auto _ : st)
-        gen_craters(100, 1.0, 1.0, 10.0);
-    items(st, (long long)n * n);
-}
+void BM_craters(benchmark::State &st) { on_random(st, [] { gen_craters(100, 1.0, 1.0, 10.0); }); }
 
-void BM_equalize(benchmark::State &st)
-{
-    const int n = (int)st.range(0);
-    fresh_stack();
-    gen_random(n, n);
-    for (auto _ : st)
-        equalize(1.0);
-    items(st, (long long)n * n);
-}
+void BM_equalize(benchmark::State &st) { on_random(st, [] { equalize(1.0); }); }
 
 BENCHMARK(BM_smooth)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_add)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond);

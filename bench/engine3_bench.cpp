@@ -74,30 +74,32 @@ void finish(benchmark::State &state, long long samples)
     state.SetItemsProcessed(state.iterations() * samples);
 }
 
+// Times op on fresh copies of the inputs, restored outside the timed region;
+// samples is what one call of op processes.
+template <class Op>
+void timed(benchmark::State &state, long long samples, const HF *a, const HF *b, Op op)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        load(a, b);
+        state.ResumeTiming();
+        op();
+    }
+    finish(state, samples);
+}
+
 void BM_double_512(benchmark::State &state)
 {
     static HF in = terrain(512);
-    for (auto _ : state) {
-        state.PauseTiming();
-        load(&in);
-        tile_mode = TILE_ON;
-        state.ResumeTiming();
-        h_double(0.5, 0);
-    }
-    finish(state, 1024LL * 1024);
+    tile_mode = TILE_ON;
+    timed(state, 1024LL * 1024, &in, nullptr, [&] { h_double(0.5, 0); });
 }
 BENCHMARK(BM_double_512)->Unit(benchmark::kMillisecond);
 
 void BM_half_2048(benchmark::State &state)
 {
     static HF in = terrain(2048);
-    for (auto _ : state) {
-        state.PauseTiming();
-        load(&in);
-        state.ResumeTiming();
-        half();
-    }
-    finish(state, 2048LL * 2048);
+    timed(state, 2048LL * 2048, &in, nullptr, [&] { half(); });
 }
 BENCHMARK(BM_half_2048)->Unit(benchmark::kMillisecond);
 
@@ -105,39 +107,22 @@ void BM_rescale_2048(benchmark::State &state)
 {
     static HF in = terrain(2048);
     const int to = (int)state.range(0);
-    for (auto _ : state) {
-        state.PauseTiming();
-        load(&in);
-        state.ResumeTiming();
-        rescale(to, to);
-    }
-    finish(state, (long long)to * to);
+    timed(state, (long long)to * to, &in, nullptr, [&] { rescale(to, to); });
 }
 BENCHMARK(BM_rescale_2048)->Arg(1500)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 void BM_fillbasin_100(benchmark::State &state)
 {
     static HF in = terrain(1024);
-    for (auto _ : state) {
-        state.PauseTiming();
-        load(&in);
-        state.ResumeTiming();
-        fillb(100);
-    }
-    finish(state, 1024LL * 1024 * 200);   // samples times passes
+    // samples times passes
+    timed(state, 1024LL * 1024 * 200, &in, nullptr, [&] { fillb(100); });
 }
 BENCHMARK(BM_fillbasin_100)->Unit(benchmark::kMillisecond);
 
 void BM_flowmap_1024(benchmark::State &state)
 {
     static HF in = terrain(1024);
-    for (auto _ : state) {
-        state.PauseTiming();
-        load(&in);
-        state.ResumeTiming();
-        find_ua();
-    }
-    finish(state, 1024LL * 1024);
+    timed(state, 1024LL * 1024, &in, nullptr, [&] { find_ua(); });
 }
 BENCHMARK(BM_flowmap_1024)->Unit(benchmark::kMillisecond);
 
@@ -155,39 +140,22 @@ void BM_flowmap_1024_long_river(benchmark::State &state)
                 t.data[(size_t)r * 1024 + c] = (float)c;
         return t;
     }();
-    for (auto _ : state) {
-        state.PauseTiming();
-        load(&in);
-        state.ResumeTiming();
-        find_ua();
-    }
-    finish(state, 1024LL * 1024);
+    timed(state, 1024LL * 1024, &in, nullptr, [&] { find_ua(); });
 }
 BENCHMARK(BM_flowmap_1024_long_river)->Unit(benchmark::kMillisecond);
 
 void BM_erode_512(benchmark::State &state)
 {
     static HF in = terrain(512);
-    for (auto _ : state) {
-        state.PauseTiming();
-        load(&in);
-        state.ResumeTiming();
-        exec_text("erode");
-    }
-    finish(state, 512LL * 512);
+    timed(state, 512LL * 512, &in, nullptr, [&] { exec_text("erode"); });
 }
 BENCHMARK(BM_erode_512)->Unit(benchmark::kMillisecond);
 
 void BM_twist_1024(benchmark::State &state)
 {
     static HF img = terrain(1024);
-    for (auto _ : state) {
-        state.PauseTiming();
-        load(&img, &img);
-        state.ResumeTiming();
-        twist_bloom((int)state.range(0), 0.5, 0.5, 1.0);
-    }
-    finish(state, 1024LL * 1024);
+    const int bloom = (int)state.range(0);
+    timed(state, 1024LL * 1024, &img, &img, [&] { twist_bloom(bloom, 0.5, 0.5, 1.0); });
 }
 BENCHMARK(BM_twist_1024)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -205,39 +173,21 @@ void BM_cwarp_1024(benchmark::State &state)
         }
         return t;
     }();
-    for (auto _ : state) {
-        state.PauseTiming();
-        load(&img, &ctl);
-        state.ResumeTiming();
-        cwarp(1.0);
-    }
-    finish(state, 1024LL * 1024);
+    timed(state, 1024LL * 1024, &img, &ctl, [&] { cwarp(1.0); });
 }
 BENCHMARK(BM_cwarp_1024)->Unit(benchmark::kMillisecond);
 
 void BM_zedge_1024(benchmark::State &state)
 {
     static HF in = terrain(1024);
-    for (auto _ : state) {
-        state.PauseTiming();
-        load(&in);
-        state.ResumeTiming();
-        zedge(0.5, 1.0);
-    }
-    finish(state, 1024LL * 1024);
+    timed(state, 1024LL * 1024, &in, nullptr, [&] { zedge(0.5, 1.0); });
 }
 BENCHMARK(BM_zedge_1024)->Unit(benchmark::kMillisecond);
 
 void BM_nsmooth_1024(benchmark::State &state)
 {
     static HF in = terrain(1024);
-    for (auto _ : state) {
-        state.PauseTiming();
-        load(&in);
-        state.ResumeTiming();
-        nsmooth(10, -0.5, 0.5);
-    }
-    finish(state, 1024LL * 1024 * 20);
+    timed(state, 1024LL * 1024 * 20, &in, nullptr, [&] { nsmooth(10, -0.5, 0.5); });
 }
 BENCHMARK(BM_nsmooth_1024)->Unit(benchmark::kMillisecond);
 

@@ -181,29 +181,45 @@ inline void rotate(float &r, float &i, float c, float s)
     r = t;
 }
 
+// The rotations of outputs 1..L of a butterfly: w gets the run's factors
+// (TW 1) once before the loop; turn_store loads the next ones in a row
+// (TW 2), turns output m by its pair and stores it at x of leg m.
+template <int TW, int L>
+inline void turn_init(float (&w)[2 * L], const float *rot)
+{
+    for (int q = 0; q < 2 * L; q++)
+        w[q] = TW == 1 ? rot[q] : (q & 1 ? 0.0f : 1.0f);
+}
+
+template <int TW, int L>
+inline void turn_store(float (&w)[2 * L], const float *rot, int k, ptrdiff_t x,
+                       float *const (&r)[L], float *const (&i)[L], const float (&yr)[L],
+                       const float (&yi)[L])
+{
+    if (TW == 2)
+        for (int q = 0; q < 2 * L; q++)
+            w[q] = rot[2 * L * k + q];
+    for (int m = 0; m < L; m++) {
+        float vr = yr[m], vi = yi[m];
+        if (TW)
+            rotate(vr, vi, w[2 * m], w[2 * m + 1]);
+        r[m][x] = vr;
+        i[m][x] = vi;
+    }
+}
+
 template <int TW>
 void radix2(float *re, float *im, ptrdiff_t d, ptrdiff_t st, int count, const float *rot)
 {
-    float c1 = 1.0f, s1 = 0.0f;
-    if (TW == 1) {
-        c1 = rot[0];
-        s1 = rot[1];
-    }
+    float w[2];
+    turn_init<TW, 1>(w, rot);
     float *r0 = re, *i0 = im, *r1 = re + d, *i1 = im + d;
     for (int k = 0; k < count; k++) {
         ptrdiff_t x = k * st;
         float ar = r0[x], ai = i0[x], br = r1[x], bi = i1[x];
         r0[x] = ar + br;
         i0[x] = ai + bi;
-        float tr = ar - br, ti = ai - bi;
-        if (TW == 2) {
-            c1 = rot[2 * k];
-            s1 = rot[2 * k + 1];
-        }
-        if (TW)
-            rotate(tr, ti, c1, s1);
-        r1[x] = tr;
-        i1[x] = ti;
+        turn_store<TW, 1>(w, rot, k, x, {r1}, {i1}, {ar - br}, {ai - bi});
     }
 }
 
@@ -211,10 +227,8 @@ template <int TW>
 void radix3(float *re, float *im, ptrdiff_t d, ptrdiff_t st, int count, const float *rot, float dir)
 {
     const float s60 = dir * SIN60;
-    float w[4] = {1, 0, 1, 0};
-    if (TW == 1)
-        for (int q = 0; q < 4; q++)
-            w[q] = rot[q];
+    float w[4];
+    turn_init<TW, 2>(w, rot);
     float *r0 = re, *i0 = im, *r1 = re + d, *i1 = im + d, *r2 = re + 2 * d, *i2 = im + 2 * d;
     for (int k = 0; k < count; k++) {
         ptrdiff_t x = k * st;
@@ -227,27 +241,15 @@ void radix3(float *re, float *im, ptrdiff_t d, ptrdiff_t st, int count, const fl
         float ur = s60 * dr, ui = s60 * di;
         float y1r = tr - ui, y1i = ti + ur;
         float y2r = tr + ui, y2i = ti - ur;
-        if (TW == 2)
-            for (int q = 0; q < 4; q++)
-                w[q] = rot[4 * k + q];
-        if (TW) {
-            rotate(y1r, y1i, w[0], w[1]);
-            rotate(y2r, y2i, w[2], w[3]);
-        }
-        r1[x] = y1r;
-        i1[x] = y1i;
-        r2[x] = y2r;
-        i2[x] = y2i;
+        turn_store<TW, 2>(w, rot, k, x, {r1, r2}, {i1, i2}, {y1r, y2r}, {y1i, y2i});
     }
 }
 
 template <int TW>
 void radix4(float *re, float *im, ptrdiff_t d, ptrdiff_t st, int count, const float *rot, float dir)
 {
-    float w[6] = {1, 0, 1, 0, 1, 0};
-    if (TW == 1)
-        for (int q = 0; q < 6; q++)
-            w[q] = rot[q];
+    float w[6];
+    turn_init<TW, 3>(w, rot);
     float *r0 = re, *i0 = im, *r1 = re + d, *i1 = im + d;
     float *r2 = re + 2 * d, *i2 = im + 2 * d, *r3 = re + 3 * d, *i3 = im + 3 * d;
     for (int k = 0; k < count; k++) {
@@ -261,20 +263,8 @@ void radix4(float *re, float *im, ptrdiff_t d, ptrdiff_t st, int count, const fl
         float y2r = a0r - b0r, y2i = a0i - b0i;
         float y1r = a1r - b1i, y1i = a1i + b1r;
         float y3r = a1r + b1i, y3i = a1i - b1r;
-        if (TW == 2)
-            for (int q = 0; q < 6; q++)
-                w[q] = rot[6 * k + q];
-        if (TW) {
-            rotate(y1r, y1i, w[0], w[1]);
-            rotate(y2r, y2i, w[2], w[3]);
-            rotate(y3r, y3i, w[4], w[5]);
-        }
-        r1[x] = y1r;
-        i1[x] = y1i;
-        r2[x] = y2r;
-        i2[x] = y2i;
-        r3[x] = y3r;
-        i3[x] = y3i;
+        turn_store<TW, 3>(w, rot, k, x, {r1, r2, r3}, {i1, i2, i3}, {y1r, y2r, y3r},
+                          {y1i, y2i, y3i});
     }
 }
 
@@ -283,10 +273,8 @@ void radix5(float *re, float *im, ptrdiff_t d, ptrdiff_t st, int count, const fl
 {
     const float c72 = COS72, s72 = dir * SIN72;
     const float c144 = c72 * c72 - s72 * s72, s144 = 2.0f * c72 * s72;
-    float w[8] = {1, 0, 1, 0, 1, 0, 1, 0};
-    if (TW == 1)
-        for (int q = 0; q < 8; q++)
-            w[q] = rot[q];
+    float w[8];
+    turn_init<TW, 4>(w, rot);
     float *r0 = re, *i0 = im, *r1 = re + d, *i1 = im + d, *r2 = re + 2 * d, *i2 = im + 2 * d;
     float *r3 = re + 3 * d, *i3 = im + 3 * d, *r4 = re + 4 * d, *i4 = im + 4 * d;
     for (int k = 0; k < count; k++) {
@@ -306,23 +294,8 @@ void radix5(float *re, float *im, ptrdiff_t d, ptrdiff_t st, int count, const fl
         qr = b1r * s144 - b2r * s72;
         qi = b1i * s144 - b2i * s72;
         float y2r = pr - qi, y2i = pi + qr, y3r = pr + qi, y3i = pi - qr;
-        if (TW == 2)
-            for (int q = 0; q < 8; q++)
-                w[q] = rot[8 * k + q];
-        if (TW) {
-            rotate(y1r, y1i, w[0], w[1]);
-            rotate(y2r, y2i, w[2], w[3]);
-            rotate(y3r, y3i, w[4], w[5]);
-            rotate(y4r, y4i, w[6], w[7]);
-        }
-        r1[x] = y1r;
-        i1[x] = y1i;
-        r2[x] = y2r;
-        i2[x] = y2i;
-        r3[x] = y3r;
-        i3[x] = y3i;
-        r4[x] = y4r;
-        i4[x] = y4i;
+        turn_store<TW, 4>(w, rot, k, x, {r1, r2, r3, r4}, {i1, i2, i3, i4}, {y1r, y2r, y3r, y4r},
+                          {y1i, y2i, y3i, y4i});
     }
 }
 

@@ -31,11 +31,7 @@ static void field_show(const char *text)
     cmdline()->d2 = (int)strlen(cmdline_text);
 }
 
-static void field_redraw(DIALOG *d)
-{
-    // d_edit_proc draws itself; its answer never asks for more.
-    redraw_object(d);
-}
+static void field_redraw(DIALOG *d) { redraw_object(d); }
 
 void cmdline_entered()
 {
@@ -47,13 +43,15 @@ void cmdline_entered()
 
 static int enter_key(DIALOG *d)
 {
-    // enter_line skips the leading blanks, records and logs the line when
-    // no script runs, echoes it and runs it; the field is ours.
+    // enter_line skips the leading blanks (the same rule as here), records
+    // and logs the line when no script runs, echoes it and runs it; the
+    // field is ours.  The commands run from a copy: a script they start
+    // clears the field.
     char line[sizeof cmdline_text];
     memcpy(line, cmdline_text, sizeof line);
     line[sizeof line - 1] = '\0';
     const char *p = line;
-    while (*p && !isgraph((unsigned char)*p))
+    while (*p && (unsigned char)*p <= ' ')
         p++;
     if (*p) {
         history_browse = history_index + 1;
