@@ -187,6 +187,7 @@ inline void rotate(float &r, float &i, float c, float s)
 template <int TW, int L>
 inline void turn_init(float (&w)[2 * L], const float *rot)
 {
+#pragma GCC unroll 8
     for (int q = 0; q < 2 * L; q++)
         w[q] = TW == 1 ? rot[q] : (q & 1 ? 0.0f : 1.0f);
 }
@@ -197,8 +198,10 @@ inline void turn_store(float (&w)[2 * L], const float *rot, int k, ptrdiff_t x,
                        const float (&yi)[L])
 {
     if (TW == 2)
+#pragma GCC unroll 8
         for (int q = 0; q < 2 * L; q++)
             w[q] = rot[2 * L * k + q];
+#pragma GCC unroll 4
     for (int m = 0; m < L; m++) {
         float vr = yr[m], vi = yi[m];
         if (TW)
