@@ -3,7 +3,7 @@
 # Idempotent; needs root (or sudo) only when something is missing.
 set -e
 PKGS="build-essential cmake pkg-config liballegro4-dev libpng-dev libgd-dev
-libgtest-dev libbenchmark-dev libfftw3-dev python3 python3-numpy xvfb xdotool imagemagick
+libgtest-dev libbenchmark-dev libfftw3-dev python3 python3-numpy python3-scipy libpng-tools xvfb xdotool imagemagick
 netpbm x11-utils"
 missing=""
 for p in $PKGS; do
