@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "bench/bench_setup.h"
 #include "command/executor.h"
 #include "engine/basin.h"
 #include "engine/hf.h"
@@ -22,13 +23,7 @@ namespace {
 
 void quiet()
 {
-    static int ready = 0;
-    if (!ready) {
-        hooks_reset();
-        settings_defaults();
-        stack_init(4);
-        ready = 1;
-    }
+    bench_setup_once();
     tile_mode = TILE_AUTO;
 }
 

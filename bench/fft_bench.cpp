@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/bench_setup.h"
 #include "engine/fft.h"
 #include "engine/hf.h"
 #include "engine/hooks.h"
@@ -22,17 +23,6 @@
 #endif
 
 namespace {
-
-void ready()
-{
-    static int done = 0;
-    if (!done) {
-        hooks_reset();
-        settings_defaults();
-        stack_init(4);
-        done = 1;
-    }
-}
 
 struct Planes {
     std::vector<float> re, im;
@@ -150,7 +140,7 @@ BENCHMARK(BM_FftVsFftw) SIZES->Iterations(5);
 
 void BM_Fsynth(benchmark::State &state)
 {
-    ready();
+    bench_setup_once();
     const int n = (int)state.range(0);
     for (auto _ : state) {
         seed = 7;
@@ -162,7 +152,7 @@ BENCHMARK(BM_Fsynth)->Arg(1024)->Unit(benchmark::kMillisecond);
 
 void BM_Hmf(benchmark::State &state)
 {
-    ready();
+    bench_setup_once();
     for (auto _ : state)
         gen_hmf((int)state.range(0), 1.0, 2.0, 7.0, 0.5, 4.0, 1.0);
 }
@@ -170,7 +160,7 @@ BENCHMARK(BM_Hmf)->Arg(1024)->Unit(benchmark::kMillisecond);
 
 void BM_Rmf(benchmark::State &state)
 {
-    ready();
+    bench_setup_once();
     for (auto _ : state)
         gen_rmf((int)state.range(0), 1.0, 2.1, 7.0, 1.0, 1.0, 4.0, 0);
 }
@@ -178,7 +168,7 @@ BENCHMARK(BM_Rmf)->Arg(1024)->Unit(benchmark::kMillisecond);
 
 void BM_Turbulence(benchmark::State &state)
 {
-    ready();
+    bench_setup_once();
     for (auto _ : state)
         gen_turbulence((int)state.range(0), 4.0, 32.0, 4.0);
 }

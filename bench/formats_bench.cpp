@@ -39,6 +39,25 @@ std::string bench_path(const char *ext)
     return "/tmp/mox-bench-" + std::to_string(getpid()) + "." + ext;
 }
 
+// Counts the samples each iteration handled and removes the file.
+void finish(benchmark::State &st, const std::string &p)
+{
+    st.SetItemsProcessed(st.iterations() * (long long)side * side);
+    unlink(p.c_str());
+}
+
+// Loads the file written at p again and again, freeing each result.
+void load_loop(benchmark::State &st, const std::string &p, int (*read)(HF *, const char *))
+{
+    for (auto _ : st) {
+        HF back;
+        memset(&back, 0, sizeof back);
+        benchmark::DoNotOptimize(read(&back, p.c_str()));
+        hf_free(&back);
+    }
+    finish(st, p);
+}
+
 void BM_png_save(benchmark::State &st)
 {
     HF &hf = terrain();
@@ -46,8 +65,7 @@ void BM_png_save(benchmark::State &st)
     std::string p = bench_path("png");
     for (auto _ : st)
         benchmark::DoNotOptimize(write_png(hf, p.c_str()));
-    st.SetItemsProcessed(st.iterations() * (long long)side * side);
-    unlink(p.c_str());
+    finish(st, p);
 }
 
 void BM_png_load(benchmark::State &st)
@@ -56,14 +74,7 @@ void BM_png_load(benchmark::State &st)
     sigbits = 16;
     std::string p = bench_path("png");
     write_png(hf, p.c_str());
-    for (auto _ : st) {
-        HF back;
-        memset(&back, 0, sizeof back);
-        benchmark::DoNotOptimize(read_png(&back, p.c_str()));
-        hf_free(&back);
-    }
-    st.SetItemsProcessed(st.iterations() * (long long)side * side);
-    unlink(p.c_str());
+    load_loop(st, p, read_png);
 }
 
 void BM_mat_save(benchmark::State &st)
@@ -72,8 +83,7 @@ void BM_mat_save(benchmark::State &st)
     std::string p = bench_path("mat");
     for (auto _ : st)
         benchmark::DoNotOptimize(write_mat(hf, p.c_str(), "topo"));
-    st.SetItemsProcessed(st.iterations() * (long long)side * side);
-    unlink(p.c_str());
+    finish(st, p);
 }
 
 void BM_mat_load(benchmark::State &st)
@@ -81,14 +91,7 @@ void BM_mat_load(benchmark::State &st)
     HF &hf = terrain();
     std::string p = bench_path("mat");
     write_mat(hf, p.c_str(), "topo");
-    for (auto _ : st) {
-        HF back;
-        memset(&back, 0, sizeof back);
-        benchmark::DoNotOptimize(read_mat(&back, p.c_str()));
-        hf_free(&back);
-    }
-    st.SetItemsProcessed(st.iterations() * (long long)side * side);
-    unlink(p.c_str());
+    load_loop(st, p, read_mat);
 }
 
 }  // namespace

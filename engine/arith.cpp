@@ -11,6 +11,7 @@
 #include "engine/keywords.h"
 #include "engine/msg.h"
 #include "engine/neighbours.h"
+#include "engine/operand.h"
 #include "engine/tile.h"
 
 // ---- normalize, negate
@@ -418,13 +419,9 @@ int oneop(const char *word, double a, double c)
 
 int diff(const char *word)
 {
-    if (stack_empty())
+    HF *x = real_operand("diff error: matrix is complex.\n");
+    if (!x)
         return 1;
-    HF *x = HF_X;
-    if (x->complex) {
-        msg_printf("diff error: matrix is complex.\n");
-        return 1;
-    }
     const int wrap = hf_tiles(x, 0);
     int second;
     if (word_is(word, "diff"))

@@ -20,6 +20,7 @@
 #include "engine/hf.h"
 #include "engine/msg.h"
 #include "engine/neighbours.h"
+#include "engine/operand.h"
 #include "engine/tile.h"
 
 namespace {
@@ -153,13 +154,9 @@ long fill_pass(HF *dst, const HF *src, int wrap)
 
 int fillb(int iterations)
 {
-    if (stack_empty())
+    HF *x = real_operand("fillb error: matrix is complex.\n");
+    if (!x)
         return 1;
-    HF *x = HF_X;
-    if (x->complex) {
-        msg_printf("fillb error: matrix is complex.\n");
-        return 1;
-    }
     HF scratch;
     memset(&scratch, 0, sizeof scratch);
     if (hf_alloc(&scratch, x->xsize, x->ysize, "temp"))

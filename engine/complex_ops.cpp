@@ -10,6 +10,7 @@
 
 #include "engine/hf.h"
 #include "engine/msg.h"
+#include "engine/operand.h"
 #include "engine/tile.h"
 
 namespace {
@@ -54,13 +55,9 @@ int cswap()
 
 int cmag()
 {
-    if (stack_empty())
+    HF *x = complex_operand("cmag error: matrix not complex.\n");
+    if (!x)
         return 1;
-    HF *x = HF_X;
-    if (!x->complex) {
-        msg_printf("cmag error: matrix not complex.\n");
-        return 1;
-    }
     HF m;
     memset(&m, 0, sizeof m);
     if (hf_alloc(&m, x->xsize, x->ysize, "cmag"))
@@ -75,13 +72,9 @@ int cmag()
 
 int convert(int to_rect)
 {
-    if (stack_empty())
+    HF *x = complex_operand("convert error: matrix not complex.\n");
+    if (!x)
         return 1;
-    HF *x = HF_X;
-    if (!x->complex) {
-        msg_printf("convert error: matrix not complex.\n");
-        return 1;
-    }
     const size_t n = plane_of(x);
     float *re = x->data, *im = x->data + n;
     if (to_rect) {
@@ -131,13 +124,9 @@ int c_join()
 
 int csplit()
 {
-    if (stack_empty())
+    HF *x = complex_operand("csplit error: matrix not complex.\n");
+    if (!x)
         return 1;
-    HF *x = HF_X;
-    if (!x->complex) {
-        msg_printf("csplit error: matrix not complex.\n");
-        return 1;
-    }
     HF re, im;
     memset(&re, 0, sizeof re);
     memset(&im, 0, sizeof im);
@@ -206,13 +195,9 @@ int cdiff()
 
 int cint()
 {
-    if (stack_empty())
+    HF *x = complex_operand("cint error: input must be complex.\n");
+    if (!x)
         return 1;
-    HF *x = HF_X;
-    if (!x->complex) {
-        msg_printf("cint error: input must be complex.\n");
-        return 1;
-    }
     const int xs = x->xsize, ys = x->ysize;
     HF s;
     memset(&s, 0, sizeof s);

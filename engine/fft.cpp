@@ -30,6 +30,7 @@
 
 #include "engine/hf.h"
 #include "engine/msg.h"
+#include "engine/operand.h"
 
 namespace {
 
@@ -385,6 +386,27 @@ void radix_general(float *re, float *im, ptrdiff_t d, ptrdiff_t st, int count, c
     }
 }
 
+// The kernel of factor p, 2 to 5, under rotation mode TW.
+template <int TW>
+inline void radix_small(int p, float *re, float *im, ptrdiff_t d, ptrdiff_t st, int count,
+                        const float *rot, float dir)
+{
+    switch (p) {
+    case 2:
+        radix2<TW>(re, im, d, st, count, rot);
+        break;
+    case 3:
+        radix3<TW>(re, im, d, st, count, rot, dir);
+        break;
+    case 4:
+        radix4<TW>(re, im, d, st, count, rot, dir);
+        break;
+    default:
+        radix5<TW>(re, im, d, st, count, rot, dir);
+        break;
+    }
+}
+
 // One stage over all the butterflies of one sub-sequence start.  In a row
 // (jc 1) the butterflies of the sub-sequence are the iterations, each with
 // its own rotation; in a run (jc > 1) the iterations are the jc sequences of
@@ -394,28 +416,13 @@ void stage_row(const Pass &ps, const Stage &g, float *re, float *im)
     const ptrdiff_t st = ps.inc, d = (ptrdiff_t)g.len * ps.inc;
     const int len = g.len, rstep = 2 * (g.p - 1);
     const float dir = ps.dir;
-    switch (g.p) {
-    case 2:
-        radix2<0>(re, im, d, st, 1, nullptr);
-        radix2<2>(re + st, im + st, d, st, len - 1, g.rot);
-        break;
-    case 3:
-        radix3<0>(re, im, d, st, 1, nullptr, dir);
-        radix3<2>(re + st, im + st, d, st, len - 1, g.rot, dir);
-        break;
-    case 4:
-        radix4<0>(re, im, d, st, 1, nullptr, dir);
-        radix4<2>(re + st, im + st, d, st, len - 1, g.rot, dir);
-        break;
-    case 5:
-        radix5<0>(re, im, d, st, 1, nullptr, dir);
-        radix5<2>(re + st, im + st, d, st, len - 1, g.rot, dir);
-        break;
-    default:
+    if (g.p <= 5) {
+        radix_small<0>(g.p, re, im, d, st, 1, nullptr, dir);
+        radix_small<2>(g.p, re + st, im + st, d, st, len - 1, g.rot, dir);
+    } else {
         radix_general(re, im, d, st, 1, nullptr, 0, g.p);
         if (len > 1)
             radix_general(re + st, im + st, d, st, len - 1, g.rot, rstep, g.p);
-        break;
     }
 }
 
@@ -425,35 +432,12 @@ void stage_run(const Pass &ps, const Stage &g, float *re, float *im, int j)
     const int count = (int)ps.jc;
     const float dir = ps.dir;
     const float *w = j ? g.rot + (size_t)(j - 1) * 2 * (g.p - 1) : nullptr;
-    switch (g.p) {
-    case 2:
-        if (w)
-            radix2<1>(re, im, d, st, count, w);
-        else
-            radix2<0>(re, im, d, st, count, nullptr);
-        break;
-    case 3:
-        if (w)
-            radix3<1>(re, im, d, st, count, w, dir);
-        else
-            radix3<0>(re, im, d, st, count, nullptr, dir);
-        break;
-    case 4:
-        if (w)
-            radix4<1>(re, im, d, st, count, w, dir);
-        else
-            radix4<0>(re, im, d, st, count, nullptr, dir);
-        break;
-    case 5:
-        if (w)
-            radix5<1>(re, im, d, st, count, w, dir);
-        else
-            radix5<0>(re, im, d, st, count, nullptr, dir);
-        break;
-    default:
+    if (g.p > 5)
         radix_general(re, im, d, st, count, w, 0, g.p);
-        break;
-    }
+    else if (w)
+        radix_small<1>(g.p, re, im, d, st, count, w, dir);
+    else
+        radix_small<0>(g.p, re, im, d, st, count, nullptr, dir);
 }
 
 void swap_unit(float *re, float *im, ptrdiff_t a, ptrdiff_t b, ptrdiff_t count, ptrdiff_t st)
@@ -830,13 +814,9 @@ int fft_size_refused(int xsize, int ysize)
 
 int hf_fft(int sign, double scaling)
 {
-    if (stack_empty())
+    HF *x = complex_operand("fft: error: complex matrix is required.\n");
+    if (!x)
         return 1;
-    HF *x = HF_X;
-    if (!x->complex) {
-        msg_printf("fft: error: complex matrix is required.\n");
-        return 1;
-    }
     // Refuse a length the transform cannot split before either dimension
     // is touched, so X is never left transformed along one axis only.
     if (fft_size_refused(x->xsize, x->ysize))

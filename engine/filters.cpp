@@ -18,6 +18,7 @@
 #include "engine/hf.h"
 #include "engine/keywords.h"
 #include "engine/msg.h"
+#include "engine/operand.h"
 
 namespace {
 
@@ -83,13 +84,9 @@ void fourier_filter(float *re, float *im, int x, int y, double f0, double order,
 
 int h_fourfilt(double f0, double order, const char *word)
 {
-    if (stack_empty())
+    HF *x = complex_operand("fourfilt error: matrix must be complex.\n");
+    if (!x)
         return 1;
-    HF *x = HF_X;
-    if (!x->complex) {
-        msg_printf("fourfilt error: matrix must be complex.\n");
-        return 1;
-    }
     int type;
     if (word_is(word, "ffbp"))
         type = BAND_PASS;

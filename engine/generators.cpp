@@ -236,15 +236,24 @@ int add_ring(double xpos, double ypos, double radius, double width, double heigh
     return 0;
 }
 
-int smooth_hf(double k)
+// X for the operators that change the real plane of either kind: none on
+// an empty stack, and a note when X is complex.
+static HF *real_part_x(const char *note)
 {
     if (!hf_stack || stacksize < 1 || !HF_X->data) {
         msg_printf("Stack empty.\n");
-        return 1;
+        return nullptr;
     }
-    HF *x = HF_X;
-    if (x->complex)
-        msg_printf("Note: smoothing real part only.\n");
+    if (HF_X->complex)
+        msg_printf("%s", note);
+    return HF_X;
+}
+
+int smooth_hf(double k)
+{
+    HF *x = real_part_x("Note: smoothing real part only.\n");
+    if (!x)
+        return 1;
     const int wrap = hf_tiles(x, 0);
     HF res;
     memset(&res, 0, sizeof res);
@@ -278,13 +287,9 @@ static int clamp_print(long long v)
 
 int flattop(double fx, double fy, double size)
 {
-    if (!hf_stack || stacksize < 1 || !HF_X->data) {
-        msg_printf("Stack empty.\n");
+    HF *x = real_part_x("Note: flattopping real part only.\n");
+    if (!x)
         return 1;
-    }
-    HF *x = HF_X;
-    if (x->complex)
-        msg_printf("Note: flattopping real part only.\n");
     const int wrap = hf_tiles(x, 0);
     const int xs = x->xsize, ys = x->ysize;
     if (size < 0.0)

@@ -10,6 +10,7 @@
 #include "engine/hf.h"
 #include "engine/msg.h"
 #include "engine/numconv.h"
+#include "engine/operand.h"
 #include "engine/settings.h"
 
 int hh_hist(int bins, int **counts)
@@ -55,13 +56,9 @@ int hh_hist(int bins, int **counts)
 
 int equalize(double amount)
 {
-    if (stack_empty())
+    HF *x = real_operand("equalize error: matrix is complex.\n");
+    if (!x)
         return 1;
-    HF *x = HF_X;
-    if (x->complex) {
-        msg_printf("equalize error: matrix is complex.\n");
-        return 1;
-    }
     const double mn = x->min, mx = x->max;
     const double range = mx - mn;
     // A constant field has no distribution to flatten (every t would be 0/0).

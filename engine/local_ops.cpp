@@ -17,6 +17,7 @@
 #include "engine/msg.h"
 #include "engine/neighbours.h"
 #include "engine/numconv.h"
+#include "engine/operand.h"
 #include "engine/tile.h"
 
 namespace {
@@ -113,13 +114,9 @@ int reflect(char axis)
 
 int blocken(int flag)
 {
-    if (stack_empty())
+    HF *x = real_operand("blocken error: matrix is complex.\n");
+    if (!x)
         return 1;
-    HF *x = HF_X;
-    if (x->complex) {
-        msg_printf("blocken error: matrix is complex.\n");
-        return 1;
-    }
     HF out;
     memset(&out, 0, sizeof out);
     if (hf_alloc(&out, x->xsize, x->ysize, "blocken"))
@@ -153,13 +150,9 @@ int blocken(int flag)
 
 int trans(int dx, int dy)
 {
-    if (stack_empty())
+    HF *x = real_operand("trans error: matrix is complex.\n");
+    if (!x)
         return 1;
-    HF *x = HF_X;
-    if (x->complex) {
-        msg_printf("trans error: matrix is complex.\n");
-        return 1;
-    }
     long long sx = mod_ll(dx, x->xsize), sy = mod_ll(dy, x->ysize);
     if (sx == 0 && sy == 0)
         return 0;
@@ -200,13 +193,9 @@ long slope_pass(float *dst, const HF *src, int op, int wrap, double threshold)
 
 int slope(const char *word, double threshold, int iterations)
 {
-    if (stack_empty())
+    HF *x = real_operand("slope error: matrix is complex.\n");
+    if (!x)
         return 1;
-    HF *x = HF_X;
-    if (x->complex) {
-        msg_printf("slope error: matrix is complex.\n");
-        return 1;
-    }
     int wrap = hf_tiles(x, 0) == 1;
     int op;
     if (word_is(word, "lslope"))
@@ -241,13 +230,9 @@ int slope(const char *word, double threshold, int iterations)
 
 int peak(double fx, double fy)
 {
-    if (stack_empty())
+    HF *x = real_operand("peak operates on real matrices only.\n");
+    if (!x)
         return 1;
-    HF *x = HF_X;
-    if (x->complex) {
-        msg_printf("peak operates on real matrices only.\n");
-        return 1;
-    }
     const int w = x->xsize, h = x->ysize;
     double best = -9e99;
     int px = w / 2, py = h / 2;
@@ -286,13 +271,9 @@ double fold_fraction(double f)
 
 int translate(double x1, double y1, double x2, double y2)
 {
-    if (stack_empty())
+    HF *x = real_operand("translate works only on real matrices.\n");
+    if (!x)
         return 1;
-    HF *x = HF_X;
-    if (x->complex) {
-        msg_printf("translate works only on real matrices.\n");
-        return 1;
-    }
     if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) {
         msg_printf("translate error: positions must be finite numbers.\n");
         return 1;

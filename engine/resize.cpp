@@ -5,6 +5,7 @@
 // (Y's for a join) only when nothing can fail any more.  `h_double` is also
 // the growth step of "plasma": its pass order, noise formula, per-call
 // reseeding and edge rule decide what "plasma" draws.
+#include "engine/operand.h"
 #include "engine/resize.h"
 
 #include <cmath>
@@ -184,13 +185,9 @@ int h_double(double a, double b)
 
 int half()
 {
-    if (stack_empty())
+    HF *x = real_operand("half error: matrix is complex.\n");
+    if (!x)
         return 1;
-    HF *x = HF_X;
-    if (x->complex) {
-        msg_printf("half error: matrix is complex.\n");
-        return 1;
-    }
     const int w = x->xsize / 2, h = x->ysize / 2;
     if (w < 1 || h < 1) {
         msg_printf("half error: matrix is smaller than 2 x 2.\n");
@@ -299,13 +296,9 @@ int rescale(int xsize, int ysize)
 
 int clip(int x0, int y0, int w, int h)
 {
-    if (stack_empty())
+    HF *x = real_operand("clip error: matrix is complex\n");
+    if (!x)
         return 1;
-    HF *x = HF_X;
-    if (x->complex) {
-        msg_printf("clip error: matrix is complex\n");
-        return 1;
-    }
     if (x0 < 0 || y0 < 0 || (long long)x0 + w > x->xsize || (long long)y0 + h > x->ysize) {
         msg_printf("clip: point falls outside of array.\n");
         return 1;

@@ -6,6 +6,7 @@
 // clamped as Y's tile test says; positions come from arbitrary control
 // values, so the corner arithmetic is done in 64 bits after a saturating
 // truncation and can never address outside Y.
+#include "engine/operand.h"
 #include "engine/warps.h"
 
 #include <cmath>
@@ -266,13 +267,9 @@ void nsmooth_pass(float *dst, const HF *src, int wrap, double lo, double hi)
 
 int nsmooth(int n, double lo, double hi)
 {
-    if (stack_empty())
+    HF *x = real_operand("nsmooth error: matrix is complex.\n");
+    if (!x)
         return 1;
-    HF *x = HF_X;
-    if (x->complex) {
-        msg_printf("nsmooth error: matrix is complex.\n");
-        return 1;
-    }
     const int wrap = hf_tiles(x, 0) == 1;
     HF scratch;
     memset(&scratch, 0, sizeof scratch);

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/hf.h"
+#include "engine/msg.h"
+
 long long file_bytes_left(FILE *f)
 {
     long here = ftell(f);
@@ -21,6 +24,51 @@ int close_written(FILE *f)
     if (fclose(f) != 0)
         bad = 1;
     return bad;
+}
+
+FILE *open_or_say(const char *path, const char *mode, const char *say)
+{
+    FILE *f = fopen(path, mode);
+    if (!f)
+        msg_printf(say, path);
+    return f;
+}
+
+int close_or_say(FILE *f, const char *path, const char *say)
+{
+    if (!close_written(f))
+        return 0;
+    msg_printf(say, path);
+    return 1;
+}
+
+int write_rows(FILE *f, HF hf, size_t row_bytes,
+               void (*encode)(const float *row, unsigned char *out, int n), const char *path,
+               const char *cant_write)
+{
+    unsigned char *buf = (unsigned char *)malloc(row_bytes);
+    if (!buf) {
+        fclose(f);
+        msg_printf("Error: out of memory.\n");
+        return 1;
+    }
+    for (int y = 0; y < hf.ysize; y++) {
+        encode(hf.data + (size_t)y * hf.xsize, buf, hf.xsize);
+        fwrite(buf, 1, row_bytes, f);
+    }
+    free(buf);
+    return close_or_say(f, path, cant_write);
+}
+
+int read_opened(HF *out, const char *path, const char *cant_open,
+                int (*body)(FILE *f, HF *out, const char *path))
+{
+    FILE *f = open_or_say(path, "rb", cant_open);
+    if (!f)
+        return 1;
+    int rc = body(f, out, path);
+    fclose(f);
+    return rc;
 }
 
 unsigned char *file_slurp(const char *path, size_t *len)

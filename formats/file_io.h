@@ -13,6 +13,27 @@ long long file_bytes_left(FILE *f);
 // and the close succeeded.
 int close_written(FILE *f);
 
+// The same two steps for a unit that has its own words for them: on failure
+// the message say is printed, with path for the one %s it may hold, and the
+// result is null (open_or_say) or 1 (close_or_say).
+FILE *open_or_say(const char *path, const char *mode, const char *say);
+int close_or_say(FILE *f, const char *path, const char *say);
+
+struct HF;
+
+// Writes the samples a row at a time through one buffer of row_bytes that
+// encode fills from a row of hf.xsize samples, then closes the file as
+// close_or_say does.  The file is closed on every path.
+int write_rows(FILE *f, HF hf, size_t row_bytes,
+               void (*encode)(const float *row, unsigned char *out, int n), const char *path,
+               const char *cant_write);
+
+// A reader that works on an open stream: path is opened for binary reading
+// (cant_open said when it cannot be), handed to body and closed again;
+// body's result is returned.
+int read_opened(HF *out, const char *path, const char *cant_open,
+                int (*body)(FILE *f, HF *out, const char *path));
+
 // The whole file in one malloc'd block with a terminating zero byte after
 // its *len bytes; null when it cannot be opened or read (errno tells).
 unsigned char *file_slurp(const char *path, size_t *len);

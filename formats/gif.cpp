@@ -33,22 +33,22 @@ void gd_init()
     }
 }
 
-// Writes the image as a GIF, checking every step; 0 on success.
+// Writes the image as a GIF, checking every step, and frees it; 0 on
+// success.
 int put_gif(gdImagePtr im, const char *path)
 {
-    FILE *f = fopen(path, "wb");
+    FILE *f = open_or_say(path, "wb", "Could not open output file %s\n");
     if (!f) {
-        msg_printf("Could not open output file %s\n", path);
+        gdImageDestroy(im);
         return 1;
     }
     int size = 0;
     void *bytes = gdImageGifPtr(im, &size);
+    gdImageDestroy(im);
     int bad = !bytes || fwrite(bytes, 1, (size_t)size, f) != (size_t)size;
     if (bytes)
         gdFree(bytes);
-    if (fflush(f) != 0 || ferror(f))
-        bad = 1;
-    if (fclose(f) != 0)
+    if (close_written(f))
         bad = 1;
     if (bad) {
         msg_printf("Could not write output file %s\n", path);
@@ -130,10 +130,14 @@ gdImagePtr get_gif(const char *path, int *opened)
     return im;
 }
 
+// A blank palette image, or null once the shortage is said.
 gdImagePtr palette_image(int w, int h)
 {
     gd_init();
-    return gdImageCreate(w, h);
+    gdImagePtr im = gdImageCreate(w, h);
+    if (!im)
+        msg_printf("Error: out of memory.\n");
+    return im;
 }
 
 // 16-bit code of a sample and the two indices it is stored as in a POT
@@ -146,15 +150,63 @@ void split_code(double v, unsigned hi_mask, unsigned lo_mask, unsigned char *hi,
     *lo = (unsigned char)(n & lo_mask);
 }
 
+// The first image's indices as samples: one index a sample in a GIF file,
+// in a POT file a high and a low byte half the image apart.  A POT code
+// (hi, lo) reads back as the middle of the values that write as it, so a
+// load followed by a save writes the same codes.
+int read_indices(HF *out, const char *path, int pot)
+{
+    int opened;
+    gdImagePtr im = get_gif(path, &opened);
+    if (!opened) {
+        if (pot)
+            msg_printf("Trouble opening POT file %s\n", path);
+        else
+            msg_printf("Could not open %s.\n", path);
+        return 1;
+    }
+    if (!im) {
+        if (pot)
+            msg_printf("Trouble reading POT file %s\n", path);
+        return 1;
+    }
+    int w = gdImageSX(im), h = gdImageSY(im);
+    if (pot) {
+        if (w % 2 != 0) {
+            gdImageDestroy(im);
+            msg_printf("Error: file cannot be POT, horizontal dimension is odd.\n");
+            return 1;
+        }
+        w /= 2;
+    }
+    HF hf;
+    if (hf_alloc(&hf, w, h, path)) {
+        gdImageDestroy(im);
+        return 1;
+    }
+    for (int r = 0; r < h; r++) {
+        const unsigned char *row = im->pixels[r];
+        float *dst = hf.data + (size_t)r * w;
+        if (pot) {
+            for (int c = 0; c < w; c++)
+                dst[c] = (float)(((row[c] << 8 | row[w + c]) + 0.5) * (1.0 / 65536.0));
+        } else {
+            for (int c = 0; c < w; c++)
+                dst[c] = (float)(row[c] / 255.0);
+        }
+    }
+    gdImageDestroy(im);
+    *out = hf;
+    return 0;
+}
+
 }  // namespace
 
 int write_gif(HF hf, const char *path)
 {
     gdImagePtr im = palette_image(hf.xsize, hf.ysize);
-    if (!im) {
-        msg_printf("Error: out of memory.\n");
+    if (!im)
         return 1;
-    }
     for (int i = 0; i < 256; i++)
         gdImageColorAllocate(im, display_palette[i][0] << 2, display_palette[i][1] << 2,
                              display_palette[i][2] << 2);
@@ -164,36 +216,12 @@ int write_gif(HF hf, const char *path)
         for (int c = 0; c < hf.xsize; c++)
             row[c] = (unsigned char)(to_int_trunc((long double)*p++ * 255.0L) & 255);
     }
-    int rc = put_gif(im, path);
-    gdImageDestroy(im);
-    return rc;
+    return put_gif(im, path);
 }
 
 int read_gif(HF *out, const char *path)
 {
-    int opened;
-    gdImagePtr im = get_gif(path, &opened);
-    if (!opened) {
-        msg_printf("Could not open %s.\n", path);
-        return 1;
-    }
-    if (!im)
-        return 1;
-    HF hf;
-    int w = gdImageSX(im), h = gdImageSY(im);
-    if (hf_alloc(&hf, w, h, path)) {
-        gdImageDestroy(im);
-        return 1;
-    }
-    for (int r = 0; r < h; r++) {
-        const unsigned char *row = im->pixels[r];
-        float *dst = hf.data + (size_t)r * w;
-        for (int c = 0; c < w; c++)
-            dst[c] = (float)(row[c] / 255.0);
-    }
-    gdImageDestroy(im);
-    *out = hf;
-    return 0;
+    return read_indices(out, path, 0);
 }
 
 int write_pot(HF hf, const char *path)
@@ -203,10 +231,8 @@ int write_pot(HF hf, const char *path)
         return 1;
     }
     gdImagePtr im = palette_image(2 * hf.xsize, hf.ysize);
-    if (!im) {
-        msg_printf("Error: out of memory.\n");
+    if (!im)
         return 1;
-    }
     for (int i = 0; i < 256; i++)
         gdImageColorAllocate(im, i > 2 ? i - 2 : 0, i, i > 3 ? i - 3 : 0);
     int bits = sigbits < 1 ? 1 : sigbits > 16 ? 16 : sigbits;
@@ -219,44 +245,10 @@ int write_pot(HF hf, const char *path)
         for (int c = 0; c < w; c++)
             split_code(*p++, hi_mask, lo_mask, &row[c], &row[w + c]);
     }
-    int rc = put_gif(im, path);
-    gdImageDestroy(im);
-    return rc;
+    return put_gif(im, path);
 }
 
-// A code (hi, lo) reads back as the middle of the values that write as it,
-// so a load followed by a save writes the same codes.
 int read_pot(HF *out, const char *path)
 {
-    int opened;
-    gdImagePtr im = get_gif(path, &opened);
-    if (!opened) {
-        msg_printf("Trouble opening POT file %s\n", path);
-        return 1;
-    }
-    if (!im) {
-        msg_printf("Trouble reading POT file %s\n", path);
-        return 1;
-    }
-    int w2 = gdImageSX(im), h = gdImageSY(im);
-    if (w2 % 2 != 0) {
-        gdImageDestroy(im);
-        msg_printf("Error: file cannot be POT, horizontal dimension is odd.\n");
-        return 1;
-    }
-    int w = w2 / 2;
-    HF hf;
-    if (hf_alloc(&hf, w, h, path)) {
-        gdImageDestroy(im);
-        return 1;
-    }
-    for (int r = 0; r < h; r++) {
-        const unsigned char *row = im->pixels[r];
-        float *dst = hf.data + (size_t)r * w;
-        for (int c = 0; c < w; c++)
-            dst[c] = (float)(((row[c] << 8 | row[w + c]) + 0.5) * (1.0 / 65536.0));
-    }
-    gdImageDestroy(im);
-    *out = hf;
-    return 0;
+    return read_indices(out, path, 1);
 }

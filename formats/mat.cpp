@@ -119,23 +119,14 @@ int read_mat_body(FILE *f, HF *out, const char *path)
 
 int read_mat(HF *out, const char *path)
 {
-    FILE *f = fopen(path, "rb");
-    if (!f) {
-        msg_printf("could not open file.\n");
-        return 1;
-    }
-    int rc = read_mat_body(f, out, path);
-    fclose(f);
-    return rc;
+    return read_opened(out, path, "could not open file.\n", read_mat_body);
 }
 
 int write_mat(HF hf, const char *path, const char *name)
 {
-    FILE *f = fopen(path, "wb");
-    if (!f) {
-        msg_printf("Error opening file %s.\n", path);
+    FILE *f = open_or_say(path, "wb", "Error opening file %s.\n");
+    if (!f)
         return 1;
-    }
     int32_t head[5] = {10, hf.ysize, hf.xsize, hf.complex ? 1 : 0, (int32_t)strlen(name) + 1};
     if (fwrite(head, 4, 5, f) != 5 || fwrite(name, 1, strlen(name) + 1, f) != strlen(name) + 1) {
         fclose(f);
@@ -149,9 +140,5 @@ int write_mat(HF hf, const char *path, const char *name)
         msg_printf("Trouble writing data to file %s.\n", path);
         return 1;
     }
-    if (close_written(f)) {
-        msg_printf("Error closing file %s.\n", path);
-        return 1;
-    }
-    return 0;
+    return close_or_say(f, path, "Error closing file %s.\n");
 }

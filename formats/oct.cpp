@@ -296,11 +296,9 @@ int read_oct(HF *out, const char *path)
 
 int write_oct(HF hf, const char *path, const char *name)
 {
-    FILE *f = fopen(path, "w");
-    if (!f) {
-        msg_printf("Could not open output file %s\n", path);
+    FILE *f = open_or_say(path, "w", "Could not open output file %s\n");
+    if (!f)
         return 1;
-    }
     fprintf(f, "# name: %s\n# type: matrix\n# rows: %d\n# columns: %d\n", name, hf.ysize,
             hf.xsize);
     const float *p = hf.data;
@@ -309,9 +307,5 @@ int write_oct(HF hf, const char *path, const char *name)
             fprintf(f, "%e ", *p++);
         fputc('\n', f);
     }
-    if (close_written(f)) {
-        msg_printf("Could not write output file %s\n", path);
-        return 1;
-    }
-    return 0;
+    return close_or_say(f, path, "Could not write output file %s\n");
 }

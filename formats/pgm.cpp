@@ -66,7 +66,7 @@ int report_short(unsigned long have, unsigned long want)
     return 1;
 }
 
-int read_pgm_body(FILE *f, HF *out)
+int read_pgm_body(FILE *f, HF *out, const char *)
 {
     unsigned char magic[2];
     if (fread(magic, 1, 2, f) != 2) {
@@ -170,17 +170,28 @@ int read_pgm_body(FILE *f, HF *out)
     return 0;
 }
 
+// Opens the file to be written and puts the header in.
+FILE *start_pgm(HF hf, const char *path, const char *mode, char kind, int maxval)
+{
+    FILE *f = open_or_say(path, mode, "Could not open output file %s\n");
+    if (f)
+        fprintf(f, "P%c\n%d %d\n%d\n", kind, hf.xsize, hf.ysize, maxval);
+    return f;
+}
+
+const char *const cant_write = "Could not write output file %s\n";
+
+void p5_row(const float *p, unsigned char *out, int n)
+{
+    for (int x = 0; x < n; x++)
+        out[x] = (unsigned char)(to_int_trunc((long double)p[x] * 255.0L) & 255);
+}
+
 }  // namespace
 
 int read_pgm(HF *out, const char *path)
 {
-    FILE *f = fopen(path, "rb");
-    if (!f) {
-        msg_printf("Could not open input file\n");
-        return 1;
-    }
-    int rc = read_pgm_body(f, out);
-    fclose(f);
+    int rc = read_opened(out, path, "Could not open input file\n", read_pgm_body);
     if (rc == 2)
         return read_gif(out, path);
     if (rc == 3)
@@ -190,12 +201,9 @@ int read_pgm(HF *out, const char *path)
 
 int write_pgm_ascii(HF hf, const char *path)
 {
-    FILE *f = fopen(path, "w");
-    if (!f) {
-        msg_printf("Could not open output file %s\n", path);
+    FILE *f = start_pgm(hf, path, "w", '2', 65535);
+    if (!f)
         return 1;
-    }
-    fprintf(f, "P2\n%d %d\n%d\n", hf.xsize, hf.ysize, 65535);
     const float *p = hf.data;
     char line[11 * 12 + 2];
     for (int y = 0; y < hf.ysize; y++) {
@@ -210,37 +218,13 @@ int write_pgm_ascii(HF hf, const char *path)
             }
         }
     }
-    if (close_written(f)) {
-        msg_printf("Could not write output file %s\n", path);
-        return 1;
-    }
-    return 0;
+    return close_or_say(f, path, cant_write);
 }
 
 int write_pgm_bin(HF hf, const char *path)
 {
-    FILE *f = fopen(path, "wb");
-    if (!f) {
-        msg_printf("Could not open output file %s\n", path);
+    FILE *f = start_pgm(hf, path, "wb", '5', 255);
+    if (!f)
         return 1;
-    }
-    fprintf(f, "P5\n%d %d\n%d\n", hf.xsize, hf.ysize, 255);
-    unsigned char *row = (unsigned char *)malloc((size_t)hf.xsize);
-    if (!row) {
-        fclose(f);
-        msg_printf("Error: out of memory.\n");
-        return 1;
-    }
-    const float *p = hf.data;
-    for (int y = 0; y < hf.ysize; y++) {
-        for (int x = 0; x < hf.xsize; x++)
-            row[x] = (unsigned char)(to_int_trunc((long double)*p++ * 255.0L) & 255);
-        fwrite(row, 1, (size_t)hf.xsize, f);
-    }
-    free(row);
-    if (close_written(f)) {
-        msg_printf("Could not write output file %s\n", path);
-        return 1;
-    }
-    return 0;
+    return write_rows(f, hf, (size_t)hf.xsize, p5_row, path, cant_write);
 }

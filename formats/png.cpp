@@ -137,6 +137,20 @@ int read_png_into(Png_read *r, const char *path)
     return 0;
 }
 
+// Opens the file and makes libpng's record for it with this unit's
+// handlers; null when the file cannot be opened (said), *png null when the
+// record cannot be made.
+FILE *open_png(const char *path, int writing, png_structp *png)
+{
+    FILE *f = writing ? open_or_say(path, "wb", "Trouble opening PNG file %s\n")
+                      : open_or_say(path, "rb", "Error opening PNG file %s.\n");
+    if (f && writing)
+        *png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, png_fail, png_quiet);
+    else if (f)
+        *png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, png_fail, png_quiet);
+    return f;
+}
+
 struct Png_write {
     FILE *f;
     png_structp png;
@@ -190,12 +204,9 @@ int read_png(HF *out, const char *path)
 {
     Png_read r;
     memset(&r, 0, sizeof r);
-    r.f = fopen(path, "rb");
-    if (!r.f) {
-        msg_printf("Error opening PNG file %s.\n", path);
+    r.f = open_png(path, 0, &r.png);
+    if (!r.f)
         return 1;
-    }
-    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, png_fail, png_quiet);
     if (r.png)
         r.info = png_create_info_struct(r.png);
     if (!r.png || !r.info) {
@@ -217,12 +228,9 @@ int write_png(HF hf, const char *path)
 {
     Png_write s;
     memset(&s, 0, sizeof s);
-    s.f = fopen(path, "wb");
-    if (!s.f) {
-        msg_printf("Trouble opening PNG file %s\n", path);
+    s.f = open_png(path, 1, &s.png);
+    if (!s.f)
         return 1;
-    }
-    s.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, png_fail, png_quiet);
     if (!s.png) {
         fclose(s.f);
         msg_printf("Error opening PNG file.\n");

@@ -69,18 +69,24 @@ int read_tga_body(FILE *f, HF *out, const char *path)
     return 0;
 }
 
+const char *const cant_open = "Trouble opening TGA file %s\n";
+
+// Blue 0, green the low byte, red the high byte.
+void tga_row(const float *p, unsigned char *out, int n)
+{
+    for (int c = 0; c < n; c++) {
+        long long code = to_ll_trunc((long double)p[c] * 65535.0L);
+        out[3 * c] = 0;
+        out[3 * c + 1] = (unsigned char)(code & 255);
+        out[3 * c + 2] = (unsigned char)((code >> 8) & 255);
+    }
+}
+
 }  // namespace
 
 int read_tga(HF *out, const char *path)
 {
-    FILE *f = fopen(path, "rb");
-    if (!f) {
-        msg_printf("Trouble opening TGA file %s\n", path);
-        return 1;
-    }
-    int rc = read_tga_body(f, out, path);
-    fclose(f);
-    return rc;
+    return read_opened(out, path, cant_open, read_tga_body);
 }
 
 int write_tga(HF hf, const char *path)
@@ -89,11 +95,9 @@ int write_tga(HF hf, const char *path)
         msg_printf("Trouble writing TGA file %s\n", path);
         return 1;
     }
-    FILE *f = fopen(path, "wb");
-    if (!f) {
-        msg_printf("Trouble opening TGA file %s\n", path);
+    FILE *f = open_or_say(path, "wb", cant_open);
+    if (!f)
         return 1;
-    }
     unsigned char h[18] = {0};
     h[2] = 2;
     h[12] = (unsigned char)(hf.xsize & 255);
@@ -103,26 +107,5 @@ int write_tga(HF hf, const char *path)
     h[16] = 24;
     h[17] = 0x20;
     fwrite(h, 1, 18, f);
-    unsigned char *row = (unsigned char *)malloc((size_t)hf.xsize * 3);
-    if (!row) {
-        fclose(f);
-        msg_printf("Error: out of memory.\n");
-        return 1;
-    }
-    const float *p = hf.data;
-    for (int r = 0; r < hf.ysize; r++) {
-        for (int c = 0; c < hf.xsize; c++) {
-            long long n = to_ll_trunc((long double)*p++ * 65535.0L);
-            row[3 * c] = 0;
-            row[3 * c + 1] = (unsigned char)(n & 255);
-            row[3 * c + 2] = (unsigned char)((n >> 8) & 255);
-        }
-        fwrite(row, 3, (size_t)hf.xsize, f);
-    }
-    free(row);
-    if (close_written(f)) {
-        msg_printf("Trouble writing TGA file %s\n", path);
-        return 1;
-    }
-    return 0;
+    return write_rows(f, hf, (size_t)hf.xsize * 3, tga_row, path, "Trouble writing TGA file %s\n");
 }
