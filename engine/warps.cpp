@@ -35,14 +35,16 @@ long long fold_index(long long i, long long n, int wrap)
 // are offset by (offx, offy) before they are brought into Y.
 double bilinear(const HF *y, double px, double py, double offx, double offy, int wrap)
 {
-    const long long ix = to_ll_trunc(px), iy = to_ll_trunc(py);
-    const double fx = std::fabs(px - (double)ix), fy = std::fabs(py - (double)iy);
-    const long long ix2 = px > 0 ? ix + 1 : ix - 1, iy2 = py > 0 ? iy + 1 : iy - 1;
+    // Whole parts stay in double: a position far outside any field must not
+    // overflow the integer corner arithmetic before it is folded back in.
+    const double ix = std::trunc(px), iy = std::trunc(py);
+    const double fx = std::fabs(px - ix), fy = std::fabs(py - iy);
+    const double ix2 = px > 0 ? ix + 1 : ix - 1, iy2 = py > 0 ? iy + 1 : iy - 1;
     const long long w = y->xsize, h = y->ysize;
-    const long long k0 = fold_index(to_ll_trunc((double)ix + offx), w, wrap);
-    const long long k1 = fold_index(to_ll_trunc((double)ix2 + offx), w, wrap);
-    const long long l0 = fold_index(to_ll_trunc((double)iy + offy), h, wrap);
-    const long long l1 = fold_index(to_ll_trunc((double)iy2 + offy), h, wrap);
+    const long long k0 = fold_index(to_ll_trunc(ix + offx), w, wrap);
+    const long long k1 = fold_index(to_ll_trunc(ix2 + offx), w, wrap);
+    const long long l0 = fold_index(to_ll_trunc(iy + offy), h, wrap);
+    const long long l1 = fold_index(to_ll_trunc(iy2 + offy), h, wrap);
     const float *d = y->data;
     return (1 - fx) * ((1 - fy) * d[l0 * w + k0] + fy * d[l1 * w + k0]) +
            fx * ((1 - fy) * d[l0 * w + k1] + fy * d[l1 * w + k1]);

@@ -16,6 +16,9 @@ import zlib
 
 import numpy as np
 
+sys.dont_write_bytecode = True  # no cache folder left in the source tree
+from pnm_header import pnm_header  # noqa: E402
+
 
 def raw(path):
     with open(path, "rb") as f:
@@ -58,21 +61,7 @@ def loadmat(path):
 
 def parse_pnm(b):
     """(array, maxval) of a PGM/PPM in plain or raw form; colour as (h, w, 3)."""
-    toks = []
-    i = 0
-    while len(toks) < 4:
-        while b[i:i + 1].isspace():
-            i += 1
-        if b[i:i + 1] == b"#":
-            while b[i:i + 1] != b"\n":
-                i += 1
-            continue
-        j = i
-        while not b[j:j + 1].isspace():
-            j += 1
-        toks.append(b[i:j])
-        i = j
-    magic, w, h, maxval = toks[0], int(toks[1]), int(toks[2]), int(toks[3])
+    magic, w, h, maxval, i = pnm_header(b)
     ch = 3 if magic in (b"P3", b"P6") else 1
     if magic in (b"P2", b"P3"):
         a = np.array(b[i:].split(), dtype=np.int64)[:w * h * ch]

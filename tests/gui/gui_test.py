@@ -15,24 +15,18 @@ stops by process id.
 import argparse
 import os
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
 import time
 
+sys.dont_write_bytecode = True  # no cache folder left in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from gui_util import check, finish, stop  # noqa: E402
+from pnm_header import pnm_header  # noqa: E402
+
 MODES = {0: (640, 480, 360), 1: (800, 600, 450), 2: (1024, 768, 600)}
-FAILURES = []
 UNKNOWN = "\x7f"   # a cell that is no character of the font
-
-
-def check(cond, what):
-    if cond:
-        print("  ok   " + what)
-    else:
-        print("  FAIL " + what)
-        FAILURES.append(what)
-    return cond
 
 
 # ---------------------------------------------------------------- screen
@@ -40,20 +34,7 @@ def check(cond, what):
 class Shot:
     def __init__(self, data):
         # binary PPM: "P6\n<w> <h>\n<max>\n" then RGB bytes
-        parts = []
-        pos = 0
-        while len(parts) < 4:
-            while data[pos:pos + 1].isspace():
-                pos += 1
-            if data[pos:pos + 1] == b"#":
-                pos = data.index(b"\n", pos)
-                continue
-            end = pos
-            while not data[end:end + 1].isspace():
-                end += 1
-            parts.append(data[pos:end])
-            pos = end
-        self.w, self.h = int(parts[1]), int(parts[2])
+        _, self.w, self.h, _, pos = pnm_header(data)
         self.pix = data[pos + 1:]
         self.rows = {}
 
@@ -242,13 +223,7 @@ class Session:
         return self.wait(lambda s: close(s.rgb(self.sw - 3, self.sh - 3), grey(100))) is not None
 
     def stop(self):
-        if self.proc.poll() is None:
-            self.proc.send_signal(signal.SIGTERM)
-            try:
-                self.proc.wait(3)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait()
+        stop(self.proc, 3)
         self.out.close()
         shutil.rmtree(self.dir, ignore_errors=True)
 
@@ -695,16 +670,8 @@ def main():
                 sess.stop()
         script_run(args, display, font)
     finally:
-        xvfb.send_signal(signal.SIGTERM)
-        try:
-            xvfb.wait(5)
-        except subprocess.TimeoutExpired:
-            xvfb.kill()
-            xvfb.wait()
-    if FAILURES:
-        print("%d GUI check(s) failed" % len(FAILURES))
-        sys.exit(1)
-    print("all GUI checks passed")
+        stop(xvfb, 5)
+    finish("GUI check(s) failed", "all GUI checks passed")
 
 
 if __name__ == "__main__":

@@ -10,21 +10,15 @@ What the program said is read from its copy of the message channel
 import argparse
 import os
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
 import time
 
-FAILURES = []
+sys.dont_write_bytecode = True  # no cache folder left in the source tree
+from gui_util import check, finish, stop  # noqa: E402
+
 WAITS = 40
-
-
-def check(cond, what):
-    print(("  ok   " if cond else "  FAIL ") + what)
-    if not cond:
-        FAILURES.append(what)
-    return cond
 
 
 def free_display():
@@ -141,24 +135,11 @@ def main():
               "the key stayed waiting and reached the command line: %r" % read(dump)[before:][:40])
         check(proc.poll() is None, "the program is still running")
     finally:
-        if proc is not None and proc.poll() is None:
-            proc.send_signal(signal.SIGTERM)
-            try:
-                proc.wait(3)
-            except subprocess.TimeoutExpired:
-                proc.kill()
-                proc.wait()
-        xvfb.send_signal(signal.SIGTERM)
-        try:
-            xvfb.wait(5)
-        except subprocess.TimeoutExpired:
-            xvfb.kill()
-            xvfb.wait()
+        if proc is not None:
+            stop(proc, 3)
+        stop(xvfb, 5)
         shutil.rmtree(work, ignore_errors=True)
-    if FAILURES:
-        print("%d check(s) failed" % len(FAILURES))
-        sys.exit(1)
-    print("all script key checks passed")
+    finish("check(s) failed", "all script key checks passed")
 
 
 if __name__ == "__main__":
