@@ -115,20 +115,30 @@ int list_macros()
     return 0;
 }
 
+// Set when a macro call found the command stack full; until the outermost
+// macro has returned, further macro calls fail at once and silently.  A
+// body such as {m; m} would otherwise make 2^100 calls before it ends.
+static int macro_unwinding;
+
 int run_macro(const char *name)
 {
     int i = find_macro(name);
     if (i < 0)
         return -1;
+    if (macro_unwinding && macro_depth > 0)
+        return 1;
     macro_depth++;
     if (cmd_stack_push()) {
         macro_depth--;
+        macro_unwinding = macro_depth > 0;
         return -1;
     }
     // The body's own failure ends only the body.
     exec_text(macro_table[i]->body);
     int r = cmd_stack_pop();
     macro_depth--;
+    if (macro_depth == 0)
+        macro_unwinding = 0;
     return r ? -1 : 0;
 }
 
