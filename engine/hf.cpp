@@ -2,6 +2,7 @@
 #include "engine/hf.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -101,6 +102,14 @@ HF *stack_at(int k)
     if (i < 0)
         i += stacksize;
     return &hf_stack[i];
+}
+
+void stack_label(int k, char *out, size_t size)
+{
+    if (k >= 0 && k < 3)
+        snprintf(out, size, "%c", "XYZ"[k]);
+    else
+        snprintf(out, size, "%d", k + 1);
 }
 
 int stack_empty()

@@ -40,6 +40,8 @@ void hf_minmax_of(HF *hf);       // the same rule on any record
 
 // Position k below X (0 is X, 1 is Y, ...).
 HF *stack_at(int k);
+// The label of position k in listings: "X", "Y", "Z", then "4", "5", ...
+void stack_label(int k, char *out, size_t size);
 #define HF_X (stack_at(0))
 #define HF_Y (stack_at(1))
 

@@ -14,10 +14,7 @@ int stack_list()
 {
     for (int k = 0; k < stacksize; k++) {
         char label[16];
-        if (k < 3)
-            snprintf(label, sizeof label, "%c", "XYZ"[k]);
-        else
-            snprintf(label, sizeof label, "%d", k + 1);
+        stack_label(k, label, sizeof label);
         const HF *hf = stack_at(k);
         if (!hf->data) {
             msg_printf("%s: --- \n", label);
@@ -32,13 +29,19 @@ int stack_list()
     return 0;
 }
 
-int stack_dup()
+// A private deep copy of X; 1 (after the message) when there is none.
+static int copy_of_x(HF *copy)
 {
+    memset(copy, 0, sizeof *copy);
     if (stack_empty())
         return 1;
+    return hf_copy(copy, HF_X);
+}
+
+int stack_dup()
+{
     HF copy;
-    memset(&copy, 0, sizeof copy);
-    if (hf_copy(&copy, HF_X))
+    if (copy_of_x(&copy))
         return 1;
     return stack_push_hf(&copy);
 }
@@ -115,11 +118,8 @@ int stack_rotn(int n)
 
 int clipboard_copy1()
 {
-    if (stack_empty())
-        return 1;
     HF copy;
-    memset(&copy, 0, sizeof copy);
-    if (hf_copy(&copy, HF_X))
+    if (copy_of_x(&copy))
         return 1;
     hf_free(&clipboard[0]);
     hf_free(&clipboard[1]);
@@ -130,12 +130,9 @@ int clipboard_copy1()
 
 int clipboard_copy2()
 {
-    if (stack_empty())
-        return 1;
     HF cx, cy;
-    memset(&cx, 0, sizeof cx);
     memset(&cy, 0, sizeof cy);
-    if (hf_copy(&cx, HF_X))
+    if (copy_of_x(&cx))
         return 1;
     hf_free(&clipboard[0]);
     clipboard[0] = cx;

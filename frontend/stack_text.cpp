@@ -37,10 +37,7 @@ void stack_text_build(char *out, size_t size)
     for (int n = 0; n < stacksize; n++) {
         size_t slot_start = len;
         char label[16];
-        if (n < 3)
-            snprintf(label, sizeof label, "%c", "XYZ"[n]);
-        else
-            snprintf(label, sizeof label, "%d", n + 1);
+        stack_label(n, label, sizeof label);
         const HF *hf = stack_at(n);
         int ok;
         if (!hf || !hf->data) {
