@@ -16,6 +16,8 @@ add_custom_command(
     VERBATIM)
 add_custom_target(mox_datafile DEPENDS ${MOX_DATAFILE})
 add_dependencies(mox mox_datafile)
+# A new datafile relinks the program, so that the one appended is current.
+set_property(TARGET mox APPEND PROPERTY LINK_DEPENDS ${MOX_DATAFILE})
 add_custom_command(TARGET mox POST_BUILD
     COMMAND ${ALLEGRO_EXEDAT} $<TARGET_FILE:mox> ${MOX_DATAFILE}
     COMMENT "Appending the resource datafile to mox"
