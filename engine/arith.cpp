@@ -209,8 +209,7 @@ int composit(const char *word, int xoff, int yoff, double value)
     const int tiles = hf_tiles(y, 0);
     const int cplx = x->complex || y->complex;
     HF res;
-    memset(&res, 0, sizeof res);
-    if ((cplx ? hf_alloc_complex(&res, y->xsize, y->ysize, word)
+    if ((cplx ? hf_new_complex(&res, y->xsize, y->ysize, word)
               : hf_alloc(&res, y->xsize, y->ysize, word)) != 0)
         return 1;
     if (!offsets_ok(word, y, xoff, yoff)) {
@@ -240,8 +239,7 @@ int c_composit(const char *word, int xoff, int yoff)
     HF *x = HF_X, *y = HF_Y;
     const int tiles = hf_tiles(y, 0);
     HF res;
-    memset(&res, 0, sizeof res);
-    if (hf_alloc_complex(&res, y->xsize, y->ysize, word) != 0)
+    if (hf_new_complex(&res, y->xsize, y->ysize, word) != 0)
         return 1;
     if (!offsets_ok(word, y, xoff, yoff)) {
         hf_free(&res);
@@ -433,8 +431,7 @@ int diff(const char *word)
         return 1;
     }
     HF res;
-    memset(&res, 0, sizeof res);
-    if (hf_alloc(&res, x->xsize, x->ysize, word) != 0)
+    if (hf_new(&res, x->xsize, x->ysize, word) != 0)
         return 1;
     const int xs = x->xsize, ys = x->ysize;
     const float *v = x->data;

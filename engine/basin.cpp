@@ -158,8 +158,7 @@ int fillb(int iterations)
     if (!x)
         return 1;
     HF scratch;
-    memset(&scratch, 0, sizeof scratch);
-    if (hf_alloc(&scratch, x->xsize, x->ysize, "temp"))
+    if (hf_new(&scratch, x->xsize, x->ysize, "temp"))
         return 1;
     const int wrap = hf_tiles(x, 0) == 1;
     int interrupted = 0;
@@ -209,8 +208,7 @@ int find_ua()
         return 1;
     }
     HF river;
-    memset(&river, 0, sizeof river);
-    if (hf_alloc(&river, w, h, "river")) {
+    if (hf_new(&river, w, h, "river")) {
         release();
         return 1;
     }

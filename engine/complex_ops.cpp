@@ -45,8 +45,7 @@ int cswap()
         return 0;
     }
     HF c;
-    memset(&c, 0, sizeof c);
-    if (hf_alloc_complex(&c, x->xsize, x->ysize, x->name))
+    if (hf_new_complex(&c, x->xsize, x->ysize, x->name))
         return 1;
     memcpy(c.data + n, x->data, n * sizeof(float));
     replace_x(&c);
@@ -59,8 +58,7 @@ int cmag()
     if (!x)
         return 1;
     HF m;
-    memset(&m, 0, sizeof m);
-    if (hf_alloc(&m, x->xsize, x->ysize, "cmag"))
+    if (hf_new(&m, x->xsize, x->ysize, "cmag"))
         return 1;
     const size_t n = plane_of(x);
     const float *re = x->data, *im = x->data + n;
@@ -109,8 +107,7 @@ int c_join()
         return 1;
     }
     HF c;
-    memset(&c, 0, sizeof c);
-    if (hf_alloc_complex(&c, x->xsize, x->ysize, "cjoin"))
+    if (hf_new_complex(&c, x->xsize, x->ysize, "cjoin"))
         return 1;
     const size_t n = plane_of(x);
     memcpy(c.data, x->data, n * sizeof(float));
@@ -171,8 +168,7 @@ int cdiff()
     const int wrap = hf_tiles(x, 0);
     const int xs = x->xsize, ys = x->ysize;
     HF d;
-    memset(&d, 0, sizeof d);
-    if (hf_alloc_complex(&d, xs, ys, "cdiff"))
+    if (hf_new_complex(&d, xs, ys, "cdiff"))
         return 1;
     const size_t n = plane_of(x);
     const float *v = x->data;
@@ -200,8 +196,7 @@ int cint()
         return 1;
     const int xs = x->xsize, ys = x->ysize;
     HF s;
-    memset(&s, 0, sizeof s);
-    if (hf_alloc(&s, xs, ys, "cint"))
+    if (hf_new(&s, xs, ys, "cint"))
         return 1;
     const size_t n = plane_of(x);
     const float *gx = x->data, *gy = x->data + n;

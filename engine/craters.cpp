@@ -151,8 +151,7 @@ int gen_craters(int count, double depth, double size, double distribution)
         return 1;
     HF *x = HF_X;
     HF scratch;
-    memset(&scratch, 0, sizeof scratch);
-    if (hf_alloc(&scratch, x->xsize, x->ysize, "i_temp") != 0)
+    if (hf_new(&scratch, x->xsize, x->ysize, "i_temp") != 0)
         return 1;
     const int wrap = hf_tiles(x, 0);
     seed_generators();

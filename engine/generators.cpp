@@ -41,8 +41,7 @@ int hf_const(int x, int y, double value)
         return 1;
     HF *slot = stack_push();
     HF h;
-    memset(&h, 0, sizeof h);
-    if (hf_alloc(&h, x, y, "const") != 0)
+    if (hf_new(&h, x, y, "const") != 0)
         return 1;
     const float v = (float)value;
     const size_t n = (size_t)x * y;
@@ -82,8 +81,7 @@ int gen_random(int x, int y)
     if (size_refused("random", x, y))
         return 1;
     HF h;
-    memset(&h, 0, sizeof h);
-    if (hf_alloc(&h, x, y, "rand") != 0)
+    if (hf_new(&h, x, y, "rand") != 0)
         return 1;
     seed_generators();
     const size_t n = (size_t)x * y;
@@ -256,8 +254,7 @@ int smooth_hf(double k)
         return 1;
     const int wrap = hf_tiles(x, 0);
     HF res;
-    memset(&res, 0, sizeof res);
-    if ((x->complex ? hf_alloc_complex(&res, x->xsize, x->ysize, x->name)
+    if ((x->complex ? hf_new_complex(&res, x->xsize, x->ysize, x->name)
                     : hf_alloc(&res, x->xsize, x->ysize, x->name)) != 0)
         return 1;
     const int xs = x->xsize, ys = x->ysize;

@@ -65,6 +65,18 @@ int hf_alloc_complex(HF *hf, int xsize, int ysize, const char *name)
     return alloc_planes(hf, xsize, ysize, name, 2);
 }
 
+int hf_new(HF *hf, int xsize, int ysize, const char *name)
+{
+    memset(hf, 0, sizeof *hf);
+    return hf_alloc(hf, xsize, ysize, name);
+}
+
+int hf_new_complex(HF *hf, int xsize, int ysize, const char *name)
+{
+    memset(hf, 0, sizeof *hf);
+    return hf_alloc_complex(hf, xsize, ysize, name);
+}
+
 void hf_free(HF *hf)
 {
     free(hf->data);

@@ -28,6 +28,10 @@ int hf_size_ok(long long xsize, long long ysize, int planes);
 // Samples are allocated with malloc and freed with free by their owner.
 int hf_alloc(HF *hf, int xsize, int ysize, const char *name);
 int hf_alloc_complex(HF *hf, int xsize, int ysize, const char *name);
+// hf_alloc and hf_alloc_complex on a record that starts empty, so that it
+// is still empty (no samples) when the allocation fails.
+int hf_new(HF *hf, int xsize, int ysize, const char *name);
+int hf_new_complex(HF *hf, int xsize, int ysize, const char *name);
 void hf_free(HF *hf);            // releases the samples, marks the record empty
 int hf_copy(HF *dst, const HF *src);
 void hf_set_name(HF *hf, const char *name);

@@ -67,8 +67,7 @@ int equalize(double amount)
         return 1;
     }
     HF res;
-    memset(&res, 0, sizeof res);
-    if (hf_alloc(&res, x->xsize, x->ysize, x->name) != 0)
+    if (hf_new(&res, x->xsize, x->ysize, x->name) != 0)
         return 1;
     const int B = histbins;
     int *count = B >= 1 ? (int *)calloc((size_t)B + 1, sizeof(int)) : nullptr;

@@ -60,8 +60,7 @@ int shifted_copy(long long sx, long long sy, int keep_range, int rescan)
 {
     HF *x = HF_X;
     HF out;
-    memset(&out, 0, sizeof out);
-    if (hf_alloc(&out, x->xsize, x->ysize, x->name))
+    if (hf_new(&out, x->xsize, x->ysize, x->name))
         return 1;
     cyclic_read(x, out.data, (int)mod_ll(sx, x->xsize), (int)mod_ll(sy, x->ysize));
     if (keep_range) {
@@ -94,8 +93,7 @@ int reflect(char axis)
         return 1;
     }
     HF out;
-    memset(&out, 0, sizeof out);
-    if (hf_alloc(&out, x->xsize, x->ysize, "reflect"))
+    if (hf_new(&out, x->xsize, x->ysize, "reflect"))
         return 1;
     const int w = x->xsize, h = x->ysize;
     for (int r = 0; r < h; r++) {
@@ -118,8 +116,7 @@ int blocken(int flag)
     if (!x)
         return 1;
     HF out;
-    memset(&out, 0, sizeof out);
-    if (hf_alloc(&out, x->xsize, x->ysize, "blocken"))
+    if (hf_new(&out, x->xsize, x->ysize, "blocken"))
         return 1;
     const int w = x->xsize, h = x->ysize;
     const float *s = x->data;
@@ -207,8 +204,7 @@ int slope(const char *word, double threshold, int iterations)
         return 1;
     }
     HF scratch;
-    memset(&scratch, 0, sizeof scratch);
-    if (hf_alloc(&scratch, x->xsize, x->ysize, "temp"))
+    if (hf_new(&scratch, x->xsize, x->ysize, "temp"))
         return 1;
     for (int pair = 1;; pair++) {
         slope_pass(scratch.data, x, op, wrap, threshold);

@@ -232,8 +232,7 @@ int generate(int n, const Params &a)
         }
     }
     HF hf;
-    memset(&hf, 0, sizeof hf);
-    if (hf_alloc(&hf, n, n, "")) {
+    if (hf_new(&hf, n, n, "")) {
         free(exponent_table);
         exponent_table = nullptr;
         return 1;

@@ -60,8 +60,7 @@ int join(int horizontal)
         return 1;
     }
     HF out;
-    memset(&out, 0, sizeof out);
-    if (hf_alloc(&out, (int)w, (int)h, horizontal ? "joinx" : "joiny"))
+    if (hf_new(&out, (int)w, (int)h, horizontal ? "joinx" : "joiny"))
         return 1;
     const int ox = horizontal ? x->xsize : 0, oy = horizontal ? 0 : x->ysize;
     for (int r = 0; r < x->ysize; r++)
@@ -151,8 +150,7 @@ int h_double(double a, double b)
     }
     const double s = b / std::sqrt((double)W * (double)H);
     HF out;
-    memset(&out, 0, sizeof out);
-    if (hf_alloc(&out, (int)W, (int)H, x->name))
+    if (hf_new(&out, (int)W, (int)H, x->name))
         return 1;
     msg_printf("doubling to %dx%d ", (int)W, (int)H);
     float *d = out.data;
@@ -194,8 +192,7 @@ int half()
         return 1;
     }
     HF out;
-    memset(&out, 0, sizeof out);
-    if (hf_alloc(&out, w, h, x->name))
+    if (hf_new(&out, w, h, x->name))
         return 1;
     msg_printf("Diminishing to %dx%d\n", w, h);
     const int sw = x->xsize;
@@ -308,8 +305,7 @@ int clip(int x0, int y0, int w, int h)
         return 1;
     }
     HF out;
-    memset(&out, 0, sizeof out);
-    if (hf_alloc(&out, w, h, "clip"))
+    if (hf_new(&out, w, h, "clip"))
         return 1;
     for (int r = 0; r < h; r++)
         memcpy(out.data + (size_t)r * w, x->data + (size_t)(y0 + r) * x->xsize + x0,

@@ -53,8 +53,7 @@ inline void put(const Spectrum &sp, int row, int col, Draw d)
 int spectral_fill(int x, int y, double h)
 {
     HF hf;
-    memset(&hf, 0, sizeof hf);
-    if (hf_alloc_complex(&hf, x, y, "1/fnoise"))
+    if (hf_new_complex(&hf, x, y, "1/fnoise"))
         return 1;
     const int lim = (x - 1) / 2 < (y - 1) / 2 ? (x - 1) / 2 : (y - 1) / 2;
     seed_generators();

@@ -75,8 +75,7 @@ int twist_bloom(int which, double xc, double yc, double amount)
     }
     const int wrap = hf_tiles(y, 0) == 1;
     HF out;
-    memset(&out, 0, sizeof out);
-    if (hf_alloc(&out, x->xsize, x->ysize, word))
+    if (hf_new(&out, x->xsize, x->ysize, word))
         return 1;
     if (which)
         amount *= x->xsize;
@@ -131,8 +130,7 @@ int cwarp(double amount)
         }
     }
     HF out;
-    memset(&out, 0, sizeof out);
-    if (hf_alloc(&out, yw, yh, "cwarp")) {
+    if (hf_new(&out, yw, yh, "cwarp")) {
         free(work_re);
         free(work_im);
         return 1;
@@ -274,8 +272,7 @@ int nsmooth(int n, double lo, double hi)
         return 1;
     const int wrap = hf_tiles(x, 0) == 1;
     HF scratch;
-    memset(&scratch, 0, sizeof scratch);
-    if (hf_alloc(&scratch, x->xsize, x->ysize, "temp"))
+    if (hf_new(&scratch, x->xsize, x->ysize, "temp"))
         return 1;
     for (int pair = 1;; pair++) {
         nsmooth_pass(scratch.data, x, wrap, lo, hi);
