@@ -180,7 +180,7 @@ int read_indices(HF *out, const char *path, int pot)
         w /= 2;
     }
     HF hf;
-    if (hf_alloc(&hf, w, h, path)) {
+    if (hf_new(&hf, w, h, path)) {
         gdImageDestroy(im);
         return 1;
     }

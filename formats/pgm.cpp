@@ -111,7 +111,7 @@ int read_pgm_body(FILE *f, HF *out, const char *)
         if (left >= 0 && (unsigned long long)left < bytes)
             return report_short((unsigned long)(left / (wide ? 2 : 1)), (unsigned long)want);
         HF hf;
-        if (hf_alloc(&hf, (int)w, (int)h, "fname"))
+        if (hf_new(&hf, (int)w, (int)h, "fname"))
             return 1;
         // Read in slices so the byte buffer stays small.
         const size_t SLICE = 1 << 16;
@@ -147,7 +147,7 @@ int read_pgm_body(FILE *f, HF *out, const char *)
     HF hf;
     memset(&hf, 0, sizeof hf);
     int room = left < 0 || (unsigned long long)left / 2 + 1 >= want;
-    if (room && hf_alloc(&hf, (int)w, (int)h, "fname"))
+    if (room && hf_new(&hf, (int)w, (int)h, "fname"))
         return 1;
     size_t done = 0;
     while (done < want && read_token(f, tok)) {
