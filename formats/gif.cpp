@@ -37,18 +37,18 @@ void gd_init()
 // success.
 int put_gif(gdImagePtr im, const char *path)
 {
-    FILE *f = open_or_say(path, "wb", "Could not open output file %s\n");
-    if (!f) {
+    Save_file s;
+    if (save_open_or_say(&s, path, "wb", "Could not open output file %s\n")) {
         gdImageDestroy(im);
         return 1;
     }
     int size = 0;
     void *bytes = gdImageGifPtr(im, &size);
     gdImageDestroy(im);
-    int bad = !bytes || fwrite(bytes, 1, (size_t)size, f) != (size_t)size;
+    int bad = !bytes || fwrite(bytes, 1, (size_t)size, s.f) != (size_t)size;
     if (bytes)
         gdFree(bytes);
-    if (close_written(f))
+    if (save_close(&s, !bad))
         bad = 1;
     if (bad) {
         msg_printf("Could not write output file %s\n", path);
