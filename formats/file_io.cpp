@@ -135,6 +135,15 @@ int save_close_or_say(Save_file *s, const char *path, const char *say)
     return 1;
 }
 
+int too_large_for(HF hf, const char *path, const char *format, int max_w, int max_h)
+{
+    if (hf.xsize <= max_w && hf.ysize <= max_h)
+        return 0;
+    msg_printf("Error: %s: %s files hold at most %d x %d samples.\n", path, format, max_w,
+               max_h);
+    return 1;
+}
+
 int write_rows(Save_file *s, HF hf, size_t row_bytes,
                void (*encode)(const float *row, unsigned char *out, int n), const char *path,
                const char *cant_write)

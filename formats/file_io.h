@@ -43,6 +43,10 @@ int save_close_or_say(Save_file *s, const char *path, const char *say);
 
 struct HF;
 
+// 1, after saying so with the path and the limit, when hf is wider than
+// max_w or higher than max_h, which is all a file of the format can hold.
+int too_large_for(HF hf, const char *path, const char *format, int max_w, int max_h);
+
 // Writes the samples a row at a time through one buffer of row_bytes that
 // encode fills from a row of hf.xsize samples, then closes the file as
 // save_close_or_say does.  The file is closed on every path.

@@ -204,6 +204,8 @@ int read_indices(HF *out, const char *path, int pot)
 
 int write_gif(HF hf, const char *path)
 {
+    if (too_large_for(hf, path, "GIF", 65535, 65535))
+        return 1;
     gdImagePtr im = palette_image(hf.xsize, hf.ysize);
     if (!im)
         return 1;
@@ -226,10 +228,9 @@ int read_gif(HF *out, const char *path)
 
 int write_pot(HF hf, const char *path)
 {
-    if (hf.xsize > (1 << 30)) {
-        msg_printf("Error: out of memory.\n");
+    // The image is twice as wide as the heightfield.
+    if (too_large_for(hf, path, "POT", 32767, 65535))
         return 1;
-    }
     gdImagePtr im = palette_image(2 * hf.xsize, hf.ysize);
     if (!im)
         return 1;

@@ -74,6 +74,9 @@ int read_png_into(Png_read *r, const char *path)
         return 1;
     }
     png_init_io(r->png, r->f);
+    // Any size a heightfield can hold is read (hf_size_ok below is the
+    // guard), so every file written here loads again.
+    png_set_user_limits(r->png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
     png_read_info(r->png, r->info);
     png_uint_32 w = png_get_image_width(r->png, r->info);
     png_uint_32 h = png_get_image_height(r->png, r->info);
@@ -165,6 +168,8 @@ int write_png_from(Png_write *s, HF hf, const char *path)
     int depth = bits <= 8 ? 8 : 16;
     unsigned mask = (0xFF00u >> (depth == 8 ? bits : bits - 8)) & 0xFFu;
     png_init_io(s->png, s->out.f);
+    // The format holds every size a heightfield can have.
+    png_set_user_limits(s->png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
     png_set_IHDR(s->png, s->info, (png_uint_32)hf.xsize, (png_uint_32)hf.ysize, depth,
                  PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);

@@ -91,10 +91,8 @@ int read_tga(HF *out, const char *path)
 
 int write_tga(HF hf, const char *path)
 {
-    if (hf.xsize > 65535 || hf.ysize > 65535) {
-        msg_printf("Trouble writing TGA file %s\n", path);
+    if (too_large_for(hf, path, "TGA", 65535, 65535))
         return 1;
-    }
     Save_file s;
     if (save_open_or_say(&s, path, "wb", cant_open))
         return 1;
