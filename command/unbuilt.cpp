@@ -8,9 +8,6 @@
 #include "formats/exports.h"
 #include "formats/hf_files.h"
 
-// ---- File formats
-int write_raw(HF, const char *) { return NOT_BUILT; }
-
 // ---- Views, text picture and exports
 int cmd_eye(int, Token *) { return NOT_BUILT; }
 int cmd_lookat(int, Token *) { return NOT_BUILT; }
@@ -23,5 +20,4 @@ int cmd_down(int, Token *) { return NOT_BUILT; }
 int cmd_right(int, Token *) { return NOT_BUILT; }
 int cmd_left(int, Token *) { return NOT_BUILT; }
 int tshow(int, int) { return NOT_BUILT; }
-int save_orb(const char *) { return NOT_BUILT; }
 int savepov(const char *) { return NOT_BUILT; }
