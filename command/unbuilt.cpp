@@ -7,10 +7,6 @@
 #include "formats/exports.h"
 #include "formats/hf_files.h"
 
-// ---- File formats
-int write_raw(HF, const char *) { return NOT_BUILT; }
-
 // ---- Text picture and exports
 int tshow(int, int) { return NOT_BUILT; }
-int save_orb(const char *) { return NOT_BUILT; }
 int savepov(const char *) { return NOT_BUILT; }
