@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "command/help.h"
+#include "engine/text_match.h"
 #include "engine/hf.h"
 #include "engine/hooks.h"
 #include "engine/msg.h"
