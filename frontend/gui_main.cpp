@@ -297,6 +297,9 @@ int gui_main()
     }
     set_window_title("MOX");
     set_palette(static_cast<RGB *>(datafile[DF_GRAY256].dat));
+    // Asked only once there is a screen to answer it on.
+    printf("\nHit a key to continue\n");
+    fflush(stdout);
     wait_for_user();
 
     gui_layout();

@@ -630,8 +630,8 @@ def main():
         r = subprocess.run([os.path.abspath(args.mox)], cwd=d, env=env, stdout=subprocess.PIPE,
                            stderr=subprocess.STDOUT, timeout=20)
         out = r.stdout.decode(errors="replace")
-        check(r.returncode == 1 and "display" in out and "Hit a key" in out,
-              "no display: a clear message and status 1 (%d)" % r.returncode)
+        check(r.returncode == 1 and "display" in out and "Hit a key" not in out,
+              "no display: a clear message, no start-up prompt, status 1 (%d)" % r.returncode)
 
     # Xvfb picks a free display itself and writes its number on the pipe.
     xvfb = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24",
