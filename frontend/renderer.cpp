@@ -225,6 +225,23 @@ void log_cell(double X0, double Z0, double X1, double Z1)
 
 }  // namespace
 
+void view_camera_setup(View_camera *cam, int xsize, int ysize, float min, float max, int w, int h,
+                       int screen_w, int screen_h)
+{
+    View_camera_points pts = view_camera_points(xsize, ysize, square_mode);
+    cam->min = min;
+    cam->max = max;
+    for (int i = 0; i < 3; i++) {
+        cam->front[i] = pts.front[i];
+        cam->light[i] = pts.light[i];
+    }
+    set_projection_viewport(0, 0, w, h);
+    float aspect = (float)w / (float)h * ((float)screen_h / (float)screen_w);
+    // The camera's roll is always 0: the up vector stays (0, -1, 0).
+    get_camera_matrix_f(&cam->matrix, pts.eye[0], pts.eye[1], pts.eye[2], pts.front[0],
+                        pts.front[1], pts.front[2], 0.0f, -1.0f, 0.0f, fov, aspect);
+}
+
 void shade_cell(int shader, const View_camera *cam, double X0, double Z0, double X1, double Z1,
                 double h0, double h1, double h2, double h3, int *colour_a, int *colour_b)
 {

@@ -19,6 +19,14 @@ struct View_camera {
     float min, max;      // range of the heightfield, for HEIGHT
 };
 
+// The camera of a drawing of an xsize x ysize heightfield with range
+// min .. max into a w x h target on a screen of screen_w x screen_h: the
+// view parameters mapped onto the heightfield, the projection viewport
+// (0, 0, w, h) and the library's camera matrix with the up vector
+// (0, -1, 0) of the stored form.
+void view_camera_setup(View_camera *cam, int xsize, int ysize, float min, float max, int w, int h,
+                       int screen_w, int screen_h);
+
 // Called after each line of the outer loop with the band of the bitmap
 // that line changed (x0, y0 inclusive, x1, y1 exclusive; empty when
 // x0 >= x1).  A nonzero answer stops the drawing.

@@ -180,31 +180,18 @@ int view3d(HF x, Token *tokens, int count)
         msg_printf("Couldn't initialize full screen\n");
         return 1;
     }
-    View_camera_points pts = view_camera_points(x.xsize, x.ysize, square_mode);
     BITMAP *bmp = x.data ? canvas_of(w, h) : nullptr;
     if (!bmp) {
         fullscreen_end();
         msg_printf("No matrix to view.\n");
         return 1;
     }
-
-    View_camera cam;
-    cam.min = x.min;
-    cam.max = x.max;
-    for (int i = 0; i < 3; i++) {
-        cam.front[i] = pts.front[i];
-        cam.light[i] = pts.light[i];
-    }
     view_clear();
     clear_to_color(bmp, 0);
     if (!full_screen)
         view_kind = VIEW_3D;
-    set_projection_viewport(0, 0, w, h);
-    float aspect = (float)w / (float)h * ((float)SCREEN_H / (float)SCREEN_W);
-    // The camera's roll is always 0: the up vector is the stored form's
-    // (0, -1, 0) as it stands.
-    get_camera_matrix_f(&cam.matrix, pts.eye[0], pts.eye[1], pts.eye[2], pts.front[0],
-                        pts.front[1], pts.front[2], 0.0f, -1.0f, 0.0f, fov, aspect);
+    View_camera cam;
+    view_camera_setup(&cam, x.xsize, x.ysize, x.min, x.max, w, h, SCREEN_W, SCREEN_H);
 
     show_mouse(nullptr);
     Show_band band = {bmp, view_target};
