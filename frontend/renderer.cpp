@@ -30,6 +30,11 @@ struct Shade_context {
     double sx, sz;         // scan signs
     double hscale;
     double sl_min, sl_scale;
+    // SLOPE by table: the colour steps up where the angle passes
+    // sl-min + k / (255 sl-scale), that is where M / N falls below the
+    // cotangent of that angle (k = 1 .. 255, non-increasing).
+    int slope_by_table;
+    double slope_cot[NCOLORS + 1];
     double brightness;
     double lx, ly, lz;     // light direction
     double min, max;
@@ -50,12 +55,27 @@ Shade_context shade_context(int shader, const View_camera *cam)
     c.lz = cam->light[2];
     c.min = cam->min;
     c.max = cam->max;
+    c.slope_by_table = shader == SHADE_SLOPE && sl_scale > 0.0 && std::isfinite(sl_scale) &&
+                       std::isfinite(sl_min);
+    c.slope_cot[0] = INFINITY;
+    if (c.slope_by_table)
+        for (int k = 1; k <= NCOLORS; k++) {
+            double t = sl_min + k / (NCOLORS * sl_scale);
+            c.slope_cot[k] = t <= 0.0 ? INFINITY : t >= M_PI ? -INFINITY : cos(t) / sin(t);
+        }
     return c;
 }
 
 inline int colour_of(double v) { return clamp_to_int(v, 0.0, NCOLORS); }
 
 inline double slope_angle(double n, double m) { return (n == 0.0 && m == 0.0) ? 0.0 : atan2(n, m); }
+
+// trunc(255 (atan2(n, m) - sl-min) sl-scale), clamped: SLOPE's colour
+// where the table of edge colours below cannot tell.
+inline int slope_colour(const Shade_context &c, double n, double m)
+{
+    return colour_of(NCOLORS * (slope_angle(n, m) - c.sl_min) * c.sl_scale);
+}
 
 // LIGHT: the cosine of the face normal with the light, lifted to 0 .. 2
 // and scaled.  The normals are formed along the walk and then turned back
@@ -68,8 +88,30 @@ inline int lit(const Shade_context &c, double nx, double ny, double nz)
     return colour_of((cosine + 1.0) * c.brightness * (NCOLORS / 2));
 }
 
+// The table's colour of an edge along x from height yl to yr over |dx|.
+// SLOPE's M / N is (yr - yl) / |dx|, the same for both triangles that
+// share the edge, so the walk works it out once per edge.  For N > 0 the
+// angle falls as M / N grows: the colour is the number of thresholds at
+// or above M / N, found by bisection of the table (entry 0 is +infinity,
+// so eight fixed steps do).  -1 when the arc tangent must decide: near a
+// threshold, or without a table.
+inline int edge_colour(const Shade_context &c, double yl, double yr, double adx)
+{
+    double u = (yr - yl) / adx;
+    if (!c.slope_by_table || !(u == u) || !(adx > 0.0))
+        return -1;
+    int lo = 0;
+    for (int step = 128; step; step >>= 1)
+        lo += c.slope_cot[lo + step] >= u ? step : 0;
+    const double tol = 1e-9 * (1.0 + fabs(u));
+    if ((lo >= 1 && c.slope_cot[lo] - u <= tol) || (lo < NCOLORS && u - c.slope_cot[lo + 1] <= tol))
+        return -1;
+    return lo;
+}
+
 inline void shade(const Shade_context &c, double X0, double Z0, double X1, double Z1, double h0,
-                  double h1, double h2, double h3, int *fa, int *fb)
+                  double h1, double h2, double h3, int *fa, int *fb, int edge_a = -1,
+                  int edge_b = -1)
 {
     const double s = c.hscale, sx = c.sx, sz = c.sz;
     const double Y0 = s * h0, Y1 = s * h1, Y2 = s * h2, Y3 = s * h3;
@@ -89,8 +131,8 @@ inline void shade(const Shade_context &c, double X0, double Z0, double X1, doubl
     case SHADE_SLOPE: {
         double n = sx * sz * (Z0 - Z1) * dx;
         double ma = sz * dz * (Y0 - Y2), mb = sz * dz * (Y3 - Y1);
-        *fa = colour_of(NCOLORS * (slope_angle(n, ma) - c.sl_min) * c.sl_scale);
-        *fb = colour_of(NCOLORS * (slope_angle(n, mb) - c.sl_min) * c.sl_scale);
+        *fa = edge_a >= 0 ? edge_a : slope_colour(c, n, ma);
+        *fb = edge_b >= 0 ? edge_b : slope_colour(c, n, mb);
         return;
     }
     default: {
@@ -245,7 +287,10 @@ void view_camera_setup(View_camera *cam, int xsize, int ysize, float min, float 
 void shade_cell(int shader, const View_camera *cam, double X0, double Z0, double X1, double Z1,
                 double h0, double h1, double h2, double h3, int *colour_a, int *colour_b)
 {
-    shade(shade_context(shader, cam), X0, Z0, X1, Z1, h0, h1, h2, h3, colour_a, colour_b);
+    Shade_context c = shade_context(shader, cam);
+    double adx = fabs(X1 - X0), s = c.hscale;
+    shade(c, X0, Z0, X1, Z1, h0, h1, h2, h3, colour_a, colour_b,
+          edge_colour(c, s * h0, s * h2, adx), edge_colour(c, s * h3, s * h1, adx));
 }
 
 int render_hf(BITMAP *bmp, const View_camera *cam, const float *samples, int xsize, int ysize,
@@ -273,6 +318,7 @@ int render_hf(BITMAP *bmp, const View_camera *cam, const float *samples, int xsi
     memset(&cols, 0, sizeof cols);
     int stopped = 0;
     Point *rail_a = nullptr, *rail_b = nullptr;
+    int *edges_a = nullptr, *edges_b = nullptr;   // SLOPE colours of the x edges
     if (axis_build(&rows, 0, zhi, scan_sign_z < 0, hz, ysize, 1, step) &&
         axis_build(&cols, xlo, xhi, scan_sign_x > 0, hx, xsize, 0, step)) {
         const int rows_outer = fabsf(cam->front[0]) < fabsf(cam->front[2]);
@@ -281,6 +327,8 @@ int render_hf(BITMAP *bmp, const View_camera *cam, const float *samples, int xsi
         const int npoints = inner.cells + 1;
         rail_a = static_cast<Point *>(malloc(sizeof(Point) * npoints));
         rail_b = static_cast<Point *>(malloc(sizeof(Point) * npoints));
+        edges_a = static_cast<int *>(malloc(sizeof(int) * npoints));
+        edges_b = static_cast<int *>(malloc(sizeof(int) * npoints));
         Shade_context sc = shade_context(shader, cam);
         Drawing d = {bmp, shader, water, 0, 0, 0, 0};
         const double s = hscale;
@@ -294,10 +342,28 @@ int render_hf(BITMAP *bmp, const View_camera *cam, const float *samples, int xsi
                 project(&cam->matrix, cols.coord[c], rows.coord[r], h, s, near_limit, &rail[i]);
             }
         };
-        if (rail_a && rail_b && outer.cells > 0 && inner.cells > 0) {
+        // SLOPE: with rows outer the x edges lie along each line's points
+        // (edges[i] from point i to i+1); with columns outer they join the
+        // two lines' points (edges[i] from rail_a[i] to rail_b[i]).
+        const int slope_edges = sc.slope_by_table;
+        auto along_rail = [&](const Point *rail, int *edges) {
+            for (int i = 0; i < inner.cells; i++)
+                edges[i] = edge_colour(sc, s * rail[i].h, s * rail[i + 1].h,
+                                       fabs(cols.coord[i + 1] - cols.coord[i]));
+        };
+        auto across_rails = [&](int k) {
+            double adx = fabs(cols.coord[k + 1] - cols.coord[k]);
+            for (int i = 0; i < npoints; i++)
+                edges_a[i] = edge_colour(sc, s * rail_a[i].h, s * rail_b[i].h, adx);
+        };
+        if (rail_a && rail_b && edges_a && edges_b && outer.cells > 0 && inner.cells > 0) {
             fill_rail(rail_a, 0);
+            if (slope_edges && rows_outer)
+                along_rail(rail_a, edges_a);
             for (int k = 0; k < outer.cells && !stopped; k++) {
                 fill_rail(rail_b, k + 1);
+                if (slope_edges)
+                    rows_outer ? along_rail(rail_b, edges_b) : across_rails(k);
                 d.bx0 = d.by0 = INT_MAX;
                 d.bx1 = d.by1 = INT_MIN;
                 for (int i = 0; i < inner.cells; i++) {
@@ -314,14 +380,21 @@ int render_hf(BITMAP *bmp, const View_camera *cam, const float *samples, int xsi
                         log_cell(X0, Z0, X1, Z1);
                     if (!(p0.ok && p1.ok && p2.ok && p3.ok))
                         continue;
-                    int fa, fb;
-                    shade(sc, X0, Z0, X1, Z1, p0.h, p1.h, p2.h, p3.h, &fa, &fb);
+                    int fa, fb, ea = -1, eb = -1;
+                    if (slope_edges) {
+                        ea = edges_a[i];
+                        eb = rows_outer ? edges_b[i] : edges_a[i + 1];
+                    }
+                    shade(sc, X0, Z0, X1, Z1, p0.h, p1.h, p2.h, p3.h, &fa, &fb, ea, eb);
                     draw_triangle(&d, p0, p1, p2, fa);
                     draw_triangle(&d, p0, p1, p3, fb);
                 }
                 Point *t = rail_a;
                 rail_a = rail_b;
                 rail_b = t;
+                int *e = edges_a;
+                edges_a = edges_b;
+                edges_b = e;
                 if (render_log)
                     render_log->lines++;
                 if (done) {
@@ -335,6 +408,8 @@ int render_hf(BITMAP *bmp, const View_camera *cam, const float *samples, int xsi
     }
     free(rail_a);
     free(rail_b);
+    free(edges_a);
+    free(edges_b);
     axis_free(&rows);
     axis_free(&cols);
     return stopped;

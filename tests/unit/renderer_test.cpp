@@ -247,6 +247,78 @@ TEST_F(Renderer, ColoursOfLevelAndTiltedCells)
     EXPECT_EQ(a, 255);
 }
 
+TEST_F(Renderer, SlopeColoursAgreeWithTheArcTangent)
+{
+    // The renderer finds SLOPE's colour by bisection of thresholds; it must
+    // give trunc(255 (atan2(N, M) - sl-min) sl-scale) clamped, exactly.
+    camera(64, 64);
+    srand(7);
+    struct { double min, scale; } params[] = {{1.0, 1.0}, {0.0, 0.5}, {1.2, 3.0}, {-1.0, 0.1}, {2.0, -1.0}, {0.5, 0.0}};
+    int checked = 0;
+    for (auto &p : params) {
+        sl_min = p.min;
+        sl_scale = p.scale;
+        for (int sx : {1, -1})
+            for (int sz : {1, -1}) {
+                scan_sign_x = sx;
+                scan_sign_z = sz;
+                for (int i = 0; i < 2000; i++) {
+                    double h[4];
+                    for (double &v : h)
+                        v = (rand() / (double)RAND_MAX - 0.5) * (i % 3 ? 0.02 : 2.0);
+                    if (i % 7 == 0)
+                        h[2] = h[0];   // a level edge: the angle is exactly pi/2
+                    double X0 = 0.1, Z0 = 0.2, X1 = X0 + sx / 32.0, Z1 = Z0 - sz / 32.0;
+                    int a, b;
+                    shade_cell(SHADE_SLOPE, &cam, X0, Z0, X1, Z1, h[0], h[1], h[2], h[3], &a, &b);
+                    double dz = Z1 - Z0, dx = X1 - X0;
+                    double n = sx * sz * (Z0 - Z1) * dx;
+                    double ma = sz * dz * (h[0] - h[2]), mb = sz * dz * (h[3] - h[1]);
+                    auto want = [&](double m) {
+                        double v = 255.0 * (atan2(n, m) - p.min) * p.scale;
+                        return v < 0 ? 0 : v > 255 ? 255 : (int)v;
+                    };
+                    ASSERT_EQ(a, want(ma)) << p.min << " " << p.scale << " " << i;
+                    ASSERT_EQ(b, want(mb)) << p.min << " " << p.scale << " " << i;
+                    checked++;
+                }
+            }
+    }
+    EXPECT_EQ(checked, 6 * 4 * 2000);
+}
+
+TEST_F(Renderer, SlopeOfAPlaneInBothLoopOrders)
+{
+    // A plane h = 0.4 x + 0.2 z: every triangle of a SLOPE drawing has the
+    // colour of one cell shaded alone, whichever axis the walk takes outside.
+    const int n = 12;
+    std::vector<float> f(n * n);
+    for (int r = 0; r < n; r++)
+        for (int c = 0; c < n; c++)
+            f[r * n + c] = (float)(0.4 * c / n + 0.2 * (n - 1 - r) / n);
+    for (float fx : {0.0f, 0.9f, -0.9f}) {
+        camera(n, n);
+        cam.front[0] = fx;
+        cam.front[2] = fx == 0.0f ? 1.0f : 0.5f;
+        start_log(1000);
+        render(f, n, n, SHADE_SLOPE);
+        ASSERT_GT(log.tri_count, 0);
+        double X0 = log.cell[0][0], Z0 = log.cell[0][1], X1 = log.cell[0][2], Z1 = log.cell[0][3];
+        auto h = [&](double x, double z) {
+            // back from drawing coordinates to the plane's heights
+            double c = x * n / 2.0 + n / 2.0, r = n - 1 - (z * n / 2.0 + n / 2.0);
+            return (double)(float)(0.4 * c / n + 0.2 * (n - 1 - r) / n);
+        };
+        int a, b;
+        shade_cell(SHADE_SLOPE, &cam, X0, Z0, X1, Z1, h(X0, Z0), h(X1, Z1), h(X1, Z0), h(X0, Z1), &a,
+                   &b);
+        EXPECT_EQ(a, b);
+        for (int i = 0; i < log.tri_count; i++)
+            ASSERT_EQ(log.tri[i][6], a) << fx << " " << i;
+        EXPECT_NE(a, 145);
+    }
+}
+
 TEST_F(Renderer, TinyFieldsDrawn)
 {
     std::vector<float> flat(8 * 8, 0.25f);
