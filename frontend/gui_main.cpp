@@ -13,6 +13,7 @@
 #include "engine/hooks.h"
 #include "engine/msg.h"
 #include "engine/settings.h"
+#include "frontend/view3d.h"
 
 DATAFILE *datafile;
 BITMAP *view_area;
@@ -338,6 +339,7 @@ int gui_main()
     hooks.save_hf_item = gui_save_hf_item;
     hooks.pointer_wait = gui_pointer_wait;
     hooks.cmdline_entered = gui_cmdline_entered;
+    view3d_install();
     const char *dump = getenv("MOXMSGDUMP");
     if (dump && *dump && (msg_dump = fopen(dump, "w")) != nullptr)
         hooks.msg_tap = gui_msg_tap;
