@@ -4,7 +4,6 @@
 #include "command/view_cmds.h"
 #include "engine/hf.h"
 #include "engine/hooks.h"
-#include "engine/textpic.h"
 #include "formats/exports.h"
 #include "formats/hf_files.h"
 
@@ -22,6 +21,5 @@ int cmd_up(int, Token *) { return NOT_BUILT; }
 int cmd_down(int, Token *) { return NOT_BUILT; }
 int cmd_right(int, Token *) { return NOT_BUILT; }
 int cmd_left(int, Token *) { return NOT_BUILT; }
-int tshow(int, int) { return NOT_BUILT; }
 int save_orb(const char *) { return NOT_BUILT; }
 int savepov(const char *) { return NOT_BUILT; }

@@ -12,6 +12,7 @@
 #include "command/help.h"
 #include "engine/hf.h"
 #include "engine/hooks.h"
+#include "engine/palette.h"
 #include "engine/msg.h"
 #include "engine/numconv.h"
 #include "engine/settings.h"
@@ -162,10 +163,8 @@ int var_set(const char *name, const char *v)
                 strcpy(dumpname, word);
         }
     } else if (keyword_match(name, "water", 5)) {
-        if (read_int(v, &i)) {
-            water = i;
-            hooks.palette_water(i);
-        }
+        if (read_int(v, &i))
+            palette_water(i, palette_mode);
     } else if (keyword_match(name, "hscale", 2)) {
         if (read_double(v, &d))
             hscale = d;

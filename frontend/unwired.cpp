@@ -72,9 +72,6 @@ int d_arrowbutton_proc(int msg, DIALOG *d, int c) { return inert(d_iconbutton_pr
 int speed_up_proc(int msg, DIALOG *d, int c) { return inert(d_iconbutton_proc(msg, d, c)); }
 int speed_down_proc(int msg, DIALOG *d, int c) { return inert(d_iconbutton_proc(msg, d, c)); }
 
-// ---- palettes and water level
-int water_slider_cb(void *, int) { return D_O_K; }
-
 // ---- view dumps
 int dump_screen() { return D_O_K; }
 int dump_view() { return D_O_K; }
