@@ -15,6 +15,11 @@ char water_labels[2][10] = {"118", "0.46"};
 
 static const int ref_entries[4] = {1, 118, 119, 254};
 
+// The level the palette on display was built for.  "set water" stores the
+// new level in `water` before it calls palette_water, so the change of
+// level is taken from here.
+static int built_level = WATER_START;
+
 static void take_ref_colours()
 {
     for (int k = 0; k < 4; k++)
@@ -61,15 +66,17 @@ static void rotate_entries(long long d)
 int palette_water(int level, int mode)
 {
     if (mode == PALETTE_DATAFILE) {
-        if (level < 0 || level > 255)
+        if (level < 0 || level > 255) {
+            water = built_level;
             return 0;
+        }
         build_ramps(level);
         hooks.palette_changed();
-    } else if (level != water) {
-        rotate_entries((long long)level - water);
+    } else if (level != built_level) {
+        rotate_entries((long long)level - built_level);
         hooks.palette_changed();
     }
-    water = level;
+    water = built_level = level;
     write_labels(level);
     hooks.palette_water(level);
     return 0;
@@ -79,7 +86,7 @@ void palette_take(const unsigned char pal[256][3], int mode)
 {
     memcpy(display_palette, pal, sizeof display_palette);
     palette_mode = mode;
-    water = WATER_START;
+    water = built_level = WATER_START;
     take_ref_colours();
     // A datafile palette is rebuilt (and shown) by the ramps at once; a MAP
     // palette at the level it starts from stays as read.
