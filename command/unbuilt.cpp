@@ -3,10 +3,8 @@
 // an operation deletes its stub here.
 #include "engine/hf.h"
 #include "engine/hooks.h"
-#include "engine/textpic.h"
 #include "formats/exports.h"
 #include "formats/hf_files.h"
 
-// ---- Text picture and exports
-int tshow(int, int) { return NOT_BUILT; }
+// ---- Exports
 int savepov(const char *) { return NOT_BUILT; }

@@ -2,6 +2,7 @@
 #include "engine/hooks.h"
 
 #include "engine/hf.h"
+#include "engine/palette.h"
 
 Frontend_hooks hooks;
 
@@ -23,10 +24,6 @@ static int no_dump(const char *)
     return NOT_BUILT;
 }
 static int no_palette(const char *)
-{
-    return NOT_BUILT;
-}
-static int no_getpalette(const char *)
 {
     return NOT_BUILT;
 }
@@ -53,7 +50,7 @@ void hooks_reset()
     hooks.show = no_show;
     hooks.dump = no_dump;
     hooks.palette_set = no_palette;
-    hooks.getpalette = no_getpalette;
+    hooks.getpalette = getpalette;
     hooks.histogram_draw = no_histogram;
 }
 

@@ -5,6 +5,7 @@
 // main dialog is laid out for 1024 x 768; gui_layout moves the bottom and
 // right-hand panels for the smaller screens.
 #include "frontend/gui.h"
+#include "frontend/show2d.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 
 #include "engine/hooks.h"
 #include "engine/msg.h"
+#include "engine/palette.h"
 #include "engine/settings.h"
 #include "frontend/view3d.h"
 
@@ -19,8 +21,6 @@ DATAFILE *datafile;
 BITMAP *view_area;
 BITMAP *view_backup;
 BITMAP *readout_sprite;
-// The palette unit writes these whenever the water level moves.
-char water_labels[2][10] = {"118", "0.46"};
 
 static int gui_live;   // the main dialog is on the screen
 
@@ -308,6 +308,7 @@ int gui_main()
     view_area = create_sub_bitmap(screen, hv->x, hv->y, hv->w, hv->h);
     view_backup = create_bitmap(hv->w, hv->h);
     hv->dp = view_area;
+    palettes_start();
 
     main_dialog[OBJ_HISTORY_BACK].dp = df_bitmap(DF_HISTORYBACKARROW);
     main_dialog[OBJ_HISTORY_FWD].dp = df_bitmap(DF_HISTORYFORWARDARROW);

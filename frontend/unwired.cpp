@@ -45,9 +45,6 @@ int view_labels_init() { return 0; }
 // ---- 3D Parameters dialog
 int square_box_selected() { return 0; }
 
-// ---- palettes and water level
-int water_slider_cb(void *, int) { return D_O_K; }
-
 // ---- view dumps
 int dump_screen() { return D_O_K; }
 int dump_view() { return D_O_K; }

@@ -6,7 +6,7 @@ see read back from screenshots (ImageMagick's `import`).
     gui_test.py --mox build/mox --font build/tests/mox-font --source DIR [--modes 0 1 2]
 
 Colours are sampled at object places and compared with the grey palette
-(entry i is i/4 in 6-bit components); the texts of the message box, the
+(the datafile's grey ramps around the water level); the texts of the message box, the
 stack box and the command line are read off the screen with the library's
 own 8 x 8 font (dumped by mox-font).  A copy of the message channel
 (MOXMSGDUMP) is a second check only.  Everything this script starts it
@@ -56,9 +56,20 @@ class Shot:
         return self.ink_row(y)[x] == 1
 
 
-def grey(index):
-    """Screen colour of a grey-palette entry: 6-bit i/4 widened to 8 bits."""
-    v = index // 4
+def grey_level(index, water=118):
+    """6-bit component of a grey-palette entry once the water level has
+    rebuilt entries 1..254 as two ramps: 0 to 29 up to the level, 29 to 63
+    above it (the datafile's grey entries 1, 118, 119 and 254)."""
+    if index in (0, 255):
+        return index // 4
+    if index <= min(water, 254):
+        return int(29 * index / water)
+    return int(29 + 34 * (index - water) / (254 - water))
+
+
+def grey(index, water=118):
+    """Screen colour of a grey-palette entry, 6 bits widened to 8."""
+    v = grey_level(index, water)
     return ((v << 2) | (v >> 4),) * 3
 
 
