@@ -2,6 +2,7 @@
 #include "engine/hooks.h"
 
 #include "engine/hf.h"
+#include "engine/msg.h"
 
 Frontend_hooks hooks;
 
@@ -19,7 +20,8 @@ static int no_show(HF, Token *, int)
 }
 static int no_dump(const char *)
 {
-    return NOT_BUILT;
+    msg_printf("No screen to dump.\n");
+    return 1;
 }
 static int no_palette(const char *)
 {

@@ -13,6 +13,7 @@
 #include "engine/hooks.h"
 #include "engine/msg.h"
 #include "engine/settings.h"
+#include "frontend/dumps.h"
 
 DATAFILE *datafile;
 BITMAP *view_area;
@@ -316,6 +317,7 @@ int gui_main()
     hooks.alert = gui_alert;
     hooks.pointer_wait = gui_pointer_wait;
     hooks.cmdline_entered = gui_cmdline_entered;
+    dumps_install();
     const char *dump = getenv("MOXMSGDUMP");
     if (dump && *dump && (msg_dump = fopen(dump, "w")) != nullptr)
         hooks.msg_tap = gui_msg_tap;
