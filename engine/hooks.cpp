@@ -10,6 +10,7 @@ static int no_key() { return 0; }
 static void no_op() {}
 static void no_alert(const char *, const char *, const char *, const char *) {}
 static void no_int(int) {}
+static int answer_no(const char *, const char *) { return 0; }
 static int no_view3d(HF, Token *, int)
 {
     return NOT_BUILT;
@@ -41,6 +42,8 @@ void hooks_reset()
     hooks.key_hit = no_key;
     hooks.key_read = no_key;
     hooks.alert = no_alert;
+    hooks.ask_yes_no = answer_no;
+    hooks.save_hf_item = no_op;
     hooks.pointer_wait = no_int;
     hooks.cmdline_entered = no_op;
     hooks.palette_water = no_int;

@@ -22,6 +22,11 @@ struct Frontend_hooks {
     // A one-button alert box (the button text is "OK" in every use).
     void (*alert)(const char *line1, const char *line2, const char *line3,
                   const char *button);
+    // A question with the buttons "Yes" (Enter) and "No" (Escape): 1 for
+    // Yes.  Headless runs answer No.
+    int (*ask_yes_no)(const char *line1, const char *line2);
+    // The File menu's "Save HF image": its file selector, then "save".
+    void (*save_hf_item)();
     void (*pointer_wait)(int waiting);   // 1: show the waiting pointer, 0: normal
     // A script line has taken the Enter road: the command line clears its
     // field and redraws.

@@ -18,18 +18,6 @@
 #include "engine/random.h"
 #include "engine/tile.h"
 
-namespace {
-
-void replace_slot(HF *slot, HF *result)
-{
-    free(slot->data);
-    *slot = *result;
-    memset(result, 0, sizeof *result);
-    hf_minmax_of(slot);
-}
-
-}  // namespace
-
 int join(int horizontal)
 {
     if (stacksize <= 1) {
@@ -70,7 +58,8 @@ int join(int horizontal)
         memcpy(out.data + (size_t)(r + oy) * w + ox, y->data + (size_t)r * y->xsize,
                (size_t)y->xsize * sizeof(float));
     stack_pop();
-    replace_slot(HF_X, &out);
+    hf_replace_x(&out);
+    hf_minmax();
     return 0;
 }
 
@@ -177,7 +166,8 @@ int h_double(double a, double b)
         double_pass(&out, p, tiles, s, a);
         msg_printf("%s", p.done);
     }
-    replace_slot(HF_X, &out);
+    hf_replace_x(&out);
+    hf_minmax();
     return 0;
 }
 
@@ -207,7 +197,8 @@ int half()
             dst[c] = (float)(sum * 0.25L);
         }
     }
-    replace_slot(x, &out);
+    hf_replace_x(&out);
+    hf_minmax();
     return 0;
 }
 
@@ -255,8 +246,8 @@ int rescale(int xsize, int ysize)
     if (failed)
         msg_printf("Error: out of memory.\n");
     else
-        failed = x->complex ? hf_alloc_complex(&out, xsize, ysize, x->name)
-                            : hf_alloc(&out, xsize, ysize, x->name);
+        failed = x->complex ? hf_new_complex(&out, xsize, ysize, x->name)
+                            : hf_new(&out, xsize, ysize, x->name);
     if (failed) {
         free(work);
         free(col_k);
@@ -287,7 +278,8 @@ int rescale(int xsize, int ysize)
     free(work);
     free(col_k);
     free(col_s);
-    replace_slot(x, &out);
+    hf_replace_x(&out);
+    hf_minmax();
     return 0;
 }
 
@@ -310,6 +302,7 @@ int clip(int x0, int y0, int w, int h)
     for (int r = 0; r < h; r++)
         memcpy(out.data + (size_t)r * w, x->data + (size_t)(y0 + r) * x->xsize + x0,
                (size_t)w * sizeof(float));
-    replace_slot(x, &out);
+    hf_replace_x(&out);
+    hf_minmax();
     return 0;
 }

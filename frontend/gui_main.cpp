@@ -185,6 +185,23 @@ static void gui_alert(const char *l1, const char *l2, const char *l3, const char
     alert(l1, l2, l3, button ? button : "OK", nullptr, 13, 0);
 }
 
+static int gui_ask_yes_no(const char *l1, const char *l2)
+{
+    if (!gui_live)
+        return 0;
+    return alert(l1, l2, nullptr, "Yes", "No", 13, 27) == 1;
+}
+
+// Runs the File menu's "&Save HF image" item, whatever procedure it has.
+static void gui_save_hf_item()
+{
+    for (MENU *m = menu_bar; m->text; m++)
+        if (m->child && strcmp(m->text, "&File") == 0)
+            for (MENU *i = m->child; i->text; i++)
+                if (strcmp(i->text, "&Save HF image") == 0 && i->proc)
+                    i->proc();
+}
+
 static void gui_pointer_wait(int waiting)
 {
     if (!gui_live)
@@ -315,6 +332,8 @@ int gui_main()
     hooks.key_hit = gui_key_hit;
     hooks.key_read = gui_key_read;
     hooks.alert = gui_alert;
+    hooks.ask_yes_no = gui_ask_yes_no;
+    hooks.save_hf_item = gui_save_hf_item;
     hooks.pointer_wait = gui_pointer_wait;
     hooks.cmdline_entered = gui_cmdline_entered;
     dumps_install();
