@@ -9,10 +9,12 @@
 #include <cstring>
 
 #include "command/dispatcher.h"
-#include "command/vars.h"
 #include "engine/hf.h"
 #include "engine/msg.h"
 #include "engine/settings.h"
+#include "engine/settings_table.h"
+#include "engine/view_params.h"
+#include "formats/orb.h"
 #include "frontend/dump_name.h"
 
 namespace {
@@ -89,11 +91,7 @@ void height_scale_text(double h, char *out) { put(out, "%1.3f", h); }
 void view_reset_defaults()
 {
     hscale = 1.0;
-    eye = view_defaults.eye;
-    light = view_defaults.light;
-    lookat = view_defaults.lookat;
-    fov = view_defaults.fov;
-    brightness = view_defaults.brightness;
+    view_params_reset();
 }
 
 void view_form_fill(View_form *f)
@@ -175,32 +173,61 @@ void set_vars_fill(Set_vars_form *f)
         f->dump_row = row;
 }
 
+namespace {
+
+// Applies a field to its setting when it holds a number of the kind
+// (check), with the limits and messages of the setting's row.
+void apply_number(const char *name, const char *text, int (*check)(const char *))
+{
+    if (check(text))
+        setting_apply(setting_find(name), text);
+}
+
+int is_int(const char *text)
+{
+    int v;
+    return field_int(text, &v);
+}
+
+int is_real(const char *text)
+{
+    double v;
+    return field_double(text, &v);
+}
+
+// The number of an integer field when it holds one and it differs from
+// the current value.
+int int_changed(const char *text, int now)
+{
+    int v;
+    return field_int(text, &v) && v != now;
+}
+
+}  // namespace
+
 int set_vars_apply(const Set_vars_form *f)
 {
     int result = 0;
-    int i;
-    if (field_int(f->histbins, &i))
-        histbins = i <= 1 ? 2 : i;
-    if (field_int(f->stacksize, &i) && i != stacksize) {
+    apply_number("histbins", f->histbins, is_int);
+    if (int_changed(f->stacksize, stacksize)) {
         int before = stacksize;
-        var_set("stacksize", f->stacksize);
+        setting_apply(setting_find("stacksize"), f->stacksize);
         if (stacksize != before)
             result |= SET_VARS_STACK_CHANGED;
     }
     randgauss = f->randgauss ? 1 : 0;
-    if (field_int(f->seed, &i))
-        seed = i == INT_MIN ? INT_MIN : abs(i);   // as "set seed" keeps -2^31
+    // The seed counts as set at every OK, even when its field holds no
+    // number that fits.
+    apply_number("seed", f->seed, is_int);
     seed_from_clock = 0;
-    double d;
-    if (field_double(f->tolerance, &d))
-        tolerance = d;
-    if (field_int(f->sigbits, &i) && i != sigbits)
-        var_set("sigbits", f->sigbits);
+    apply_number("tolerance", f->tolerance, is_real);
+    if (int_changed(f->sigbits, sigbits))
+        setting_apply(setting_find("sigbits"), f->sigbits);
     tile_mode = clamp(f->tile_mode, TILE_AUTO, TILE_ON);
     char word[FORM_FIELD];
     if (sscanf(f->dumpname, "%19s", word) == 1) {
         if (strlen(word) <= 5)
-            strcpy(dumpname, word);
+            setting_apply(setting_find("dumpname"), word);
         else
             result |= SET_VARS_DUMPNAME_LONG;
     }
@@ -225,17 +252,16 @@ int orb_form_apply(const Orb_form *f)
 {
     int bad = 0;
     orbsmooth = f->smooth ? 1 : 0;
-    int i;
-    if (field_int(f->level, &i)) {
-        if (i >= ORB_LEVEL_MIN && i <= ORB_LEVEL_MAX) {
-            orblevel = i;
+    int level;
+    if (field_int(f->level, &level)) {
+        // Each level quadruples the mesh; the export stops at its largest.
+        if (level <= ORB_MAX_LEVEL) {
+            setting_apply(setting_find("orblevel"), f->level);
         } else {
-            msg_printf("The orb level must be between %d and %d.\n", ORB_LEVEL_MIN, ORB_LEVEL_MAX);
+            msg_printf("The orb level must be at most %d.\n", ORB_MAX_LEVEL);
             bad = 1;
         }
     }
-    double d;
-    if (field_double(f->scale, &d))
-        orbfeaturescale = d;
+    apply_number("orbfeaturescale", f->scale, is_real);
     return bad;
 }

@@ -59,14 +59,13 @@ enum { SET_VARS_STACK_CHANGED = 1, SET_VARS_DUMPNAME_LONG = 2 };
 int set_vars_apply(const Set_vars_form *f);
 
 // ---- orb export
-enum { ORB_LEVEL_MIN = 0, ORB_LEVEL_MAX = 12 };
 struct Orb_form {
     char level[FORM_FIELD], scale[FORM_FIELD];
     int smooth;
 };
 void orb_form_fill(Orb_form *f);
-// 0 when stored; 1 when the level was out of range (after saying so: the
-// other values are stored all the same).
+// 0 when stored; 1 when the level was above the export's largest (after
+// saying so: the other values are stored all the same).
 int orb_form_apply(const Orb_form *f);
 
 #endif

@@ -253,6 +253,11 @@ TEST_F(Forms, OrbForm)
     f.smooth = 0;
     EXPECT_EQ(orb_form_apply(&f), 0);
     EXPECT_EQ(orblevel, 3);
+    strcpy(f.level, "10.9");   // read as the setting reads it
+    EXPECT_EQ(orb_form_apply(&f), 0);
+    EXPECT_EQ(orblevel, 10);
+    strcpy(f.level, "3");
+    EXPECT_EQ(orb_form_apply(&f), 0);
     EXPECT_DOUBLE_EQ(orbfeaturescale, 0.25);
     EXPECT_EQ(orbsmooth, 0);
     strcpy(f.level, "40");
@@ -260,7 +265,7 @@ TEST_F(Forms, OrbForm)
     EXPECT_EQ(orb_form_apply(&f), 1);
     EXPECT_EQ(orblevel, 3);
     EXPECT_DOUBLE_EQ(orbfeaturescale, 0.25);
-    EXPECT_EQ(std::string(msg_buffer), "The orb level must be between 0 and 12.\n");
+    EXPECT_EQ(std::string(msg_buffer), "The orb level must be at most 10.\n");
 }
 
 }  // namespace
