@@ -3,6 +3,7 @@
 
 #include "engine/hf.h"
 #include "engine/palette.h"
+#include "engine/msg.h"
 
 Frontend_hooks hooks;
 
@@ -21,7 +22,8 @@ static int no_show(HF, Token *, int)
 }
 static int no_dump(const char *)
 {
-    return NOT_BUILT;
+    msg_printf("No screen to dump.\n");
+    return 1;
 }
 static int no_palette(const char *)
 {

@@ -16,6 +16,7 @@
 #include "engine/palette.h"
 #include "engine/settings.h"
 #include "frontend/view3d.h"
+#include "frontend/dumps.h"
 
 DATAFILE *datafile;
 BITMAP *view_area;
@@ -341,6 +342,7 @@ int gui_main()
     hooks.pointer_wait = gui_pointer_wait;
     hooks.cmdline_entered = gui_cmdline_entered;
     view3d_install();
+    dumps_install();
     const char *dump = getenv("MOXMSGDUMP");
     if (dump && *dump && (msg_dump = fopen(dump, "w")) != nullptr)
         hooks.msg_tap = gui_msg_tap;
