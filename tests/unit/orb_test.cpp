@@ -47,7 +47,7 @@ HF rough(int w, int h)
 {
     HF hf;
     memset(&hf, 0, sizeof hf);
-    EXPECT_EQ(hf_alloc(&hf, w, h, "rough"), 0);
+    EXPECT_EQ(hf_new(&hf, w, h, "rough"), 0);
     unsigned s = 12345;
     for (int i = 0; i < w * h; i++) {
         s = s * 1103515245u + 12345u;
@@ -112,7 +112,7 @@ TEST_F(OrbMesh, SamplesThePolesAndTheDateLine)
 {
     HF hf;
     memset(&hf, 0, sizeof hf);
-    ASSERT_EQ(hf_alloc(&hf, 512, 256, "idx"), 0);
+    ASSERT_EQ(hf_new(&hf, 512, 256, "idx"), 0);
     for (int i = 0; i < 512 * 256; i++)
         hf.data[i] = (float)i;
     auto sampled = [&](Vec3 p) {
