@@ -4,9 +4,7 @@
 #include "engine/hf.h"
 #include "engine/hooks.h"
 #include "engine/textpic.h"
-#include "formats/exports.h"
 #include "formats/hf_files.h"
 
-// ---- Text picture and exports
+// ---- Text picture
 int tshow(int, int) { return NOT_BUILT; }
-int savepov(const char *) { return NOT_BUILT; }
