@@ -182,7 +182,7 @@ int rle_decode(const unsigned char *d, size_t n, int w, int h, int rle4, unsigne
 }
 
 // A BMP of 1, 4, 8 or 24 bits, uncompressed or run-length coded, of the
-// Windows (any header of 40 bytes or more) or OS/2 kind.  *flip is set for
+// Windows (an information header of 40 bytes) or OS/2 kind (12 bytes).  *flip is set for
 // pictures stored top row first.  A run-length picture comes back as its
 // w x h indices in *rle_pix (top row first) instead of a bitmap.
 BITMAP *bmp_load_raw(const unsigned char *f, size_t len, int *flip, unsigned char **rle_pix,
@@ -198,7 +198,7 @@ BITMAP *bmp_load_raw(const unsigned char *f, size_t len, int *flip, unsigned cha
         w = le16(f + 18);
         h = le16(f + 20);
         bits = le16(f + 24);
-    } else if (info >= 40 && len >= 54) {
+    } else if (info == 40 && len >= 54) {
         w = le32s(f + 18);
         h = le32s(f + 22);
         bits = le16(f + 28);
