@@ -22,7 +22,7 @@ import time
 
 sys.dont_write_bytecode = True  # no cache folder left in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from gui_util import check, finish, stop  # noqa: E402
+from gui_util import check, finish, start_xvfb, stop  # noqa: E402
 from pnm_header import pnm_header  # noqa: E402
 
 MODES = {0: (640, 480, 360), 1: (800, 600, 450), 2: (1024, 768, 600)}
@@ -676,16 +676,8 @@ def main():
         check(r.returncode == 1 and "display" in out and "Hit a key" not in out,
               "no display: a clear message, no start-up prompt, status 1 (%d)" % r.returncode)
 
-    # Xvfb picks a free display itself and writes its number on the pipe.
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24",
-                             "-nolisten", "tcp"],
-                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    xvfb, display = start_xvfb()
     try:
-        number = xvfb.stdout.readline().decode().strip()
-        if not number.isdigit():
-            raise SystemExit("Xvfb did not start")
-        display = ":" + number
-        time.sleep(0.3)
         datafile_missing(args, display)
         for mode in args.modes:
             print("mode -v%d" % mode)
