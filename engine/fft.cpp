@@ -458,6 +458,19 @@ void bfly_general(float *re, float *im, ptrdiff_t d, const float *w, int p)
     }
 }
 
+template <class V, int NV, int P, int TW>
+inline void bfly(float *re, float *im, ptrdiff_t d, const float *w, float dir)
+{
+    if constexpr (P == 2)
+        bfly2<V, NV, TW>(re, im, d, w, dir);
+    else if constexpr (P == 3)
+        bfly3<V, NV, TW>(re, im, d, w, dir);
+    else if constexpr (P == 4)
+        bfly4<V, NV, TW>(re, im, d, w, dir);
+    else
+        bfly5<V, NV, TW>(re, im, d, w, dir);
+}
+
 // Stage s over a block of rows (a multiple of fac[s] * len[s]) of W-float
 // rows: every group of fac * len rows, every j of the group.
 template <class V, int NV, int P>
@@ -471,26 +484,9 @@ void stage_fixed(const Plan &pl, int s, float *re, float *im, int rows)
     const float dir = pl.dir;
     for (int g = 0; g < groups; g++) {
         float *r = re + g * P * d, *i = im + g * P * d;
-        if (P == 2)
-            bfly2<V, NV, 0>(r, i, d, nullptr, dir);
-        else if (P == 3)
-            bfly3<V, NV, 0>(r, i, d, nullptr, dir);
-        else if (P == 4)
-            bfly4<V, NV, 0>(r, i, d, nullptr, dir);
-        else
-            bfly5<V, NV, 0>(r, i, d, nullptr, dir);
-        for (int j = 1; j < len; j++) {
-            const float *w = tw + (size_t)(j - 1) * (P - 1) * 2;
-            float *rj = r + j * W, *ij = i + j * W;
-            if (P == 2)
-                bfly2<V, NV, 1>(rj, ij, d, w, dir);
-            else if (P == 3)
-                bfly3<V, NV, 1>(rj, ij, d, w, dir);
-            else if (P == 4)
-                bfly4<V, NV, 1>(rj, ij, d, w, dir);
-            else
-                bfly5<V, NV, 1>(rj, ij, d, w, dir);
-        }
+        bfly<V, NV, P, 0>(r, i, d, nullptr, dir);
+        for (int j = 1; j < len; j++)
+            bfly<V, NV, P, 1>(r + j * W, i + j * W, d, tw + (size_t)(j - 1) * (P - 1) * 2, dir);
     }
 }
 
@@ -552,7 +548,7 @@ void run_stages(const Plan &pl, int s, float *re, float *im, int rows)
 // The sequences of one block: lane l starts at base[l] (float offsets),
 // element k of it is k * es floats further; c of the W lanes are in use.
 struct Block {
-    ptrdiff_t base[16];
+    ptrdiff_t base[64];
     int c;
     ptrdiff_t es;
     int contiguous;   // base[l] = base[0] + l
@@ -784,33 +780,57 @@ void block_direct(const Block &b, float *re, float *im, int n)
     scatter<V, NV>(b, re, im, n, lane_re, lane_im, main_plan.order);
 }
 
-// Every sequence of one dimension, W at a time: W rows side by side when
-// the dimension is the first (jc 1), else W adjacent columns.
+// Where the sequences of one pass lie.  Along the first dimension (jc 1)
+// sequence q is the row starting at q span; along a later one, group o
+// holds jc sequences side by side, column c starting at o span + c.
+struct Layout {
+    int n;
+    ptrdiff_t jc, inc, span;
+    int bluestein;
+};
+
+// Sequences from .. to - 1 of group o (or rows from .. to - 1), W at a
+// time; a last block of fewer has its other lanes zero.
 template <class V, int NV>
-void pass(float *re, float *im, ptrdiff_t groups, int n, ptrdiff_t jc, ptrdiff_t inc, int bluestein)
+void blocks(float *re, float *im, const Layout &lay, ptrdiff_t o, ptrdiff_t from, ptrdiff_t to)
 {
     const int W = NV * lanes_of<V>();
-    if (bluestein && !chirp.ready)
-        chirp_spectrum<V, NV>(lane_re, lane_im);
-    const ptrdiff_t span = (ptrdiff_t)n * jc;
     Block b;
-    b.es = jc * inc;
-    b.contiguous = inc == 1 && jc > 1;
-    const ptrdiff_t per_group = jc == 1 ? 1 : jc;
-    const ptrdiff_t total = jc == 1 ? groups : groups * jc;
-    for (ptrdiff_t q = 0; q < total;) {
-        // Lanes stay within one group of columns.
-        ptrdiff_t o = jc == 1 ? q : q / per_group, c0 = jc == 1 ? 0 : q % per_group;
-        ptrdiff_t room = jc == 1 ? total - q : jc - c0;
-        b.c = (int)(room < W ? room : W);
+    b.es = lay.jc * lay.inc;
+    b.contiguous = lay.inc == 1 && lay.jc > 1;
+    for (ptrdiff_t q = from; q < to; q += W) {
+        b.c = (int)(to - q < W ? to - q : W);
         for (int l = 0; l < b.c; l++)
-            b.base[l] = jc == 1 ? (q + l) * span * inc : (o * span + c0 + l) * inc;
-        if (bluestein)
-            block_chirp<V, NV>(b, re, im, n);
+            b.base[l] = (lay.jc == 1 ? (q + l) * lay.span : o * lay.span + q + l) * lay.inc;
+        if (lay.bluestein)
+            block_chirp<V, NV>(b, re, im, lay.n);
         else
-            block_direct<V, NV>(b, re, im, n);
-        q += b.c;
+            block_direct<V, NV>(b, re, im, lay.n);
     }
+}
+
+// count sequences of group o, in the widest blocks up to wide lanes that
+// they fill, the rest in blocks of 4 (or 1 when there are fewer than 4).
+void sequences(float *re, float *im, const Layout &lay, ptrdiff_t o, ptrdiff_t count, int wide)
+{
+    ptrdiff_t q = 0;
+    auto upto = [&](int w) { return q + (count - q) / w * w; };
+    if (wide >= 64) {
+        blocks<v4, 16>(re, im, lay, o, q, upto(64));
+        q = upto(64);
+    }
+    if (wide >= 16) {
+        blocks<v4, 4>(re, im, lay, o, q, upto(16));
+        q = upto(16);
+    }
+    if (wide >= 8) {
+        blocks<v4, 2>(re, im, lay, o, q, upto(8));
+        q = upto(8);
+    }
+    if (count >= 4)
+        blocks<v4, 1>(re, im, lay, o, q, count);
+    else
+        blocks<float, 1>(re, im, lay, o, q, count);
 }
 
 void fail(const char *first)
@@ -933,29 +953,30 @@ int fftradixf(float *re, float *im, int ntotal, int n, int span, int sign, int m
     const float dir = sign > 0 ? 1.0f : -1.0f;
     const ptrdiff_t inc = sign < 0 ? -(ptrdiff_t)sign : sign;
     const ptrdiff_t jc = span / n, groups = ntotal / span;
-    const ptrdiff_t sequences = groups * jc;
     const int bluestein = largest_factor(n) > DIRECT_MAX;
     if (bluestein ? chirp_build(n, dir) : plan_build(&main_plan, n, dir)) {
         fail(nullptr);
         return -1;
     }
     const size_t rows = bluestein ? 2 * (size_t)chirp.m : (size_t)n;
-    // Adjacent columns come 16 at a time, a whole cache line from each row.
-    int w = sequences >= 16 && jc >= 16 ? 16 : sequences >= 8 ? 8 : sequences >= 4 ? 4 : 1;
-    while (w > 1 && rows * w * sizeof(float) > LANE_BUFFER_MAX)
-        w = w == 16 ? 8 : w == 8 ? 4 : 1;
-    if (lane_buffer(rows * w)) {
+    // Rows are transposed 8 at a time; adjacent columns come 64 at a time,
+    // four cache lines from each row, since the rows lie a page or more
+    // apart.  Fewer lanes keep the buffer within bounds.
+    int wide = jc == 1 ? 8 : 64;
+    while (wide > 4 && rows * wide * sizeof(float) > LANE_BUFFER_MAX)
+        wide /= 2;
+    if (lane_buffer(rows * (wide > 4 ? wide : 4))) {
         fail(nullptr);
         return -1;
     }
-    if (w == 16)
-        pass<v4, 4>(re, im, groups, n, jc, inc, bluestein);
-    else if (w == 8)
-        pass<v4, 2>(re, im, groups, n, jc, inc, bluestein);
-    else if (w == 4)
-        pass<v4, 1>(re, im, groups, n, jc, inc, bluestein);
+    if (bluestein && !chirp.ready)
+        chirp_spectrum<v4, 1>(lane_re, lane_im);
+    const Layout lay = {n, jc, inc, span, bluestein};
+    if (jc == 1)
+        sequences(re, im, lay, 0, groups, wide);
     else
-        pass<float, 1>(re, im, groups, n, jc, inc, bluestein);
+        for (ptrdiff_t o = 0; o < groups; o++)
+            sequences(re, im, lay, o, jc, wide);
     return 0;
 }
 
