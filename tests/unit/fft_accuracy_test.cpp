@@ -106,4 +106,39 @@ TEST(FftAccuracy, LongLengths)
                     << " sign " << sign;
 }
 
+// The scaling is applied as the last pass stores its results: bit for bit
+// the same as transforming unscaled and multiplying each sample by the
+// factor in double precision afterwards.
+TEST(FftAccuracy, ScalingAsStoredMatchesScalingAfter)
+{
+    struct { std::vector<int> dims; int sign; double s; } rows[] = {
+        {{64, 64}, 1, -2.0},  {{1021, 5}, -1, -1.0}, {{70, 9}, 1, 4.0},   {{12, 1}, 1, -2.0},
+        {{1, 1}, -1, 3.0},    {{6, 10}, -3, -0.5},   {{3, 7, 2}, 2, -2.0}, {{200, 67}, -1, -2.0},
+    };
+    for (auto &r : rows) {
+        int total = 1;
+        for (int d : r.dims)
+            total *= d;
+        const int stride = r.sign < 0 ? -r.sign : r.sign;
+        std::mt19937 gen(total);
+        std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+        std::vector<float> re((size_t)total * stride), im((size_t)total * stride);
+        for (size_t i = 0; i < re.size(); i++) {
+            re[i] = u(gen);
+            im[i] = u(gen);
+        }
+        std::vector<float> r2 = re, i2 = im;
+        std::vector<int> d0(r.dims);
+        d0.push_back(0);
+        ASSERT_EQ(fftnf((int)r.dims.size(), d0.data(), re.data(), im.data(), r.sign, r.s), 0);
+        ASSERT_EQ(fftnf((int)r.dims.size(), d0.data(), r2.data(), i2.data(), r.sign, 1.0), 0);
+        double f = r.s > 0 ? 1.0 / r.s : r.s >= -1.0 ? 1.0 / total : 1.0 / sqrt((double)total);
+        for (int k = 0; k < total; k++) {
+            size_t x = (size_t)k * stride;
+            ASSERT_EQ(re[x], (float)(r2[x] * f)) << r.dims[0] << " " << k;
+            ASSERT_EQ(im[x], (float)(i2[x] * f)) << r.dims[0] << " " << k;
+        }
+    }
+}
+
 }  // namespace
