@@ -284,6 +284,49 @@ int translate(double x1, double y1, double x2, double y2)
     return shifted_copy(dx, dy, 1, 0);
 }
 
+namespace {
+
+// new(w-1-c, h-1-r) = X(c, r): each row reversed into the mirrored row.
+void turn_half(const float *s, float *d, int w, int h)
+{
+    for (int r = 0; r < h; r++) {
+        const float *row = s + (size_t)r * w;
+        float *dst = d + (size_t)(h - 1 - r) * w;
+        for (int c = 0; c < w; c++)
+            dst[w - 1 - c] = row[c];
+    }
+}
+
+// A quarter turn is a transpose with one axis reversed; it runs over square
+// tiles that fit the first-level cache together with their image, so each
+// cache line of either side is fetched once.  Clockwise (90 degrees):
+// new(h-1-r, c) = X(c, r), X's top row becomes the rightmost column;
+// otherwise (270 degrees): new(r, w-1-c) = X(c, r).
+void turn_quarter(const float *s, float *d, int w, int h, int clockwise)
+{
+    const int tile = 32;
+    for (int r0 = 0; r0 < h; r0 += tile) {
+        const int r1 = r0 + tile < h ? r0 + tile : h;
+        for (int c0 = 0; c0 < w; c0 += tile) {
+            const int c1 = c0 + tile < w ? c0 + tile : w;
+            for (int c = c0; c < c1; c++) {
+                const float *col = s + c;
+                if (clockwise) {
+                    float *dst = d + (size_t)c * h + (h - 1);
+                    for (int r = r0; r < r1; r++)
+                        dst[-r] = col[(size_t)r * w];
+                } else {
+                    float *dst = d + (size_t)(w - 1 - c) * h;
+                    for (int r = r0; r < r1; r++)
+                        dst[r] = col[(size_t)r * w];
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+
 int rotate(int angle)
 {
     if (stack_empty())
@@ -304,23 +347,10 @@ int rotate(int angle)
         return 1;
     out.min = x->min;
     out.max = x->max;
-    const float *s = x->data;
-    float *d = out.data;
-    for (int r = 0; r < h; r++) {
-        const float *row = s + (size_t)r * w;
-        if (angle == 90) {
-            // X's top row becomes the rightmost column.
-            for (int c = 0; c < w; c++)
-                d[(size_t)c * h + (h - 1 - r)] = row[c];
-        } else if (angle == 180) {
-            float *dst = d + (size_t)(h - 1 - r) * w;
-            for (int c = 0; c < w; c++)
-                dst[w - 1 - c] = row[c];
-        } else {
-            for (int c = 0; c < w; c++)
-                d[(size_t)(w - 1 - c) * h + r] = row[c];
-        }
-    }
+    if (angle == 180)
+        turn_half(x->data, out.data, w, h);
+    else
+        turn_quarter(x->data, out.data, w, h, angle == 90);
     replace_x(&out, 0);
     return 0;
 }
