@@ -138,9 +138,7 @@ int reflect_cmd(int n, T t)
     char axis = arg_present(n, t, 1) ? t[1][0] : w[strlen(w) - 1];
     if (axis != 'x' && axis != 'y')
         return 0;
-    int r = reflect(axis);
-    hf_changed = 1;
-    return r;
+    return reflect(axis);
 }
 
 int twist_bloom_cmd(int n, T t, int which)
@@ -256,9 +254,7 @@ int rotn_cmd(int n, T t)
         msg_printf("must specify an integer.\n");
         return 0;
     }
-    int r = stack_rotn(k);
-    hf_changed = 1;
-    return r;
+    return stack_rotn(k);
 }
 
 int rot_cmd(int n, T)
@@ -267,9 +263,7 @@ int rot_cmd(int n, T)
         msg_printf("Error: ROT takes no arguments. Did you mean ROTATE?\n");
         return 1;
     }
-    int r = stack_rot();
-    hf_changed = 1;
-    return r;
+    return stack_rot();
 }
 
 int copy_cmd(int n, T t)
@@ -555,8 +549,8 @@ const Vocab_row vocabulary[] = {
                          arg_real(n, t, 4, 0.5f));),
     ROW("tile?", 5, 0, return tile_check(1);),
     ROW("negate", 3, C, return negate();),
-    ROW("reflectx", 3, 0, return reflect_cmd(n, t);),
-    ROW("reflecty", 3, 0, return reflect_cmd(n, t);),
+    ROW("reflectx", 3, C, return reflect_cmd(n, t);),
+    ROW("reflecty", 3, C, return reflect_cmd(n, t);),
     ROW("pop", 3, C, return stack_pop();),
     ROW("dup", 3, C, return stack_dup();),
     ROW("swap", 3, C, return stack_swap();),
@@ -572,8 +566,8 @@ const Vocab_row vocabulary[] = {
     ROW("crect", 4, C, return convert(1);),
     ROW("rot3", 4, C, return stack_rot3();),
     ROW("rot4", 4, C, return stack_rot4();),
-    ROW("rotn", 4, 0, return rotn_cmd(n, t);),
-    ROW("rot", 3, 0, return rot_cmd(n, t);),
+    ROW("rotn", 4, C, return rotn_cmd(n, t);),
+    ROW("rot", 3, C, return rot_cmd(n, t);),
     ROW("joinx", 5, C, return join(1);),
     ROW("joiny", 5, C, return join(0);),
     ROW("half", 3, 0, return half();),

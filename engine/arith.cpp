@@ -196,8 +196,7 @@ static int needs_background(const HF *x, const HF *y, int tiles, int xoff, int y
 static void replace_pair(HF *res)
 {
     stack_pop();
-    hf_free(HF_X);
-    *HF_X = *res;
+    hf_replace_x(res);
     hf_minmax();
 }
 
@@ -210,7 +209,7 @@ int composit(const char *word, int xoff, int yoff, double value)
     const int cplx = x->complex || y->complex;
     HF res;
     if ((cplx ? hf_new_complex(&res, y->xsize, y->ysize, word)
-              : hf_alloc(&res, y->xsize, y->ysize, word)) != 0)
+              : hf_new(&res, y->xsize, y->ysize, word)) != 0)
         return 1;
     if (!offsets_ok(word, y, xoff, yoff)) {
         hf_free(&res);
@@ -447,8 +446,7 @@ int diff(const char *word)
         }
         out[at] = (float)sqrt(dx * dx + dy * dy);
     });
-    hf_free(x);
-    *x = res;
+    hf_replace_x(&res);
     hf_minmax();
     return 0;
 }

@@ -29,7 +29,7 @@ int hf_zero(int x, int y)
     if (size_refused("zero", x, y))
         return 1;
     HF *slot = stack_push();
-    if (hf_alloc(slot, x, y, "zero") != 0)
+    if (hf_new(slot, x, y, "zero") != 0)
         return 1;
     msg_printf("created [%dx%d] zero matrix.\n", x, y);
     return 0;
@@ -58,7 +58,7 @@ int hf_delta(int x, int y, int px, int py, double value)
     if (size_refused("delta", x, y))
         return 1;
     HF *slot = stack_push();
-    if (hf_alloc(slot, x, y, "delta") != 0)
+    if (hf_new(slot, x, y, "delta") != 0)
         return 1;
     int c = px % x, r = py % y;
     if (c < 0)
@@ -255,7 +255,7 @@ int smooth_hf(double k)
     const int wrap = hf_tiles(x, 0);
     HF res;
     if ((x->complex ? hf_new_complex(&res, x->xsize, x->ysize, x->name)
-                    : hf_alloc(&res, x->xsize, x->ysize, x->name)) != 0)
+                    : hf_new(&res, x->xsize, x->ysize, x->name)) != 0)
         return 1;
     const int xs = x->xsize, ys = x->ysize;
     const float *v = x->data;
@@ -271,8 +271,7 @@ int smooth_hf(double k)
     }
     res.min = x->min;
     res.max = x->max;
-    hf_free(x);
-    *x = res;
+    hf_replace_x(&res);
     hf_minmax();
     return 0;
 }

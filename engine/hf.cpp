@@ -36,8 +36,10 @@ void hf_set_name(HF *hf, const char *name)
     hf->name[15] = '\0';
 }
 
-static int alloc_planes(HF *hf, int xsize, int ysize, const char *name, int planes)
+// The one place samples are allocated.
+static int new_planes(HF *hf, int xsize, int ysize, const char *name, int planes)
 {
+    memset(hf, 0, sizeof *hf);
     if (!hf_size_ok(xsize, ysize, planes)) {
         msg_printf("Error: out of memory.\n");
         return 1;
@@ -58,26 +60,22 @@ static int alloc_planes(HF *hf, int xsize, int ysize, const char *name, int plan
     return 0;
 }
 
-int hf_alloc(HF *hf, int xsize, int ysize, const char *name)
-{
-    return alloc_planes(hf, xsize, ysize, name, 1);
-}
-
-int hf_alloc_complex(HF *hf, int xsize, int ysize, const char *name)
-{
-    return alloc_planes(hf, xsize, ysize, name, 2);
-}
-
 int hf_new(HF *hf, int xsize, int ysize, const char *name)
 {
-    memset(hf, 0, sizeof *hf);
-    return hf_alloc(hf, xsize, ysize, name);
+    return new_planes(hf, xsize, ysize, name, 1);
 }
 
 int hf_new_complex(HF *hf, int xsize, int ysize, const char *name)
 {
-    memset(hf, 0, sizeof *hf);
-    return hf_alloc_complex(hf, xsize, ysize, name);
+    return new_planes(hf, xsize, ysize, name, 2);
+}
+
+void hf_replace_x(HF *result)
+{
+    HF *x = HF_X;
+    hf_free(x);
+    *x = *result;
+    memset(result, 0, sizeof *result);
 }
 
 void hf_free(HF *hf)
@@ -91,9 +89,8 @@ int hf_copy(HF *dst, const HF *src)
     if (!src->data)
         return 1;
     HF tmp;
-    memset(&tmp, 0, sizeof tmp);
-    int rc = src->complex ? hf_alloc_complex(&tmp, src->xsize, src->ysize, src->name)
-                          : hf_alloc(&tmp, src->xsize, src->ysize, src->name);
+    int rc = src->complex ? hf_new_complex(&tmp, src->xsize, src->ysize, src->name)
+                          : hf_new(&tmp, src->xsize, src->ysize, src->name);
     // The source may be the destination's own slot only through a caller's
     // mistake; copy before releasing so that never reads freed memory.
     if (rc == 0) {

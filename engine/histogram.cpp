@@ -117,8 +117,7 @@ int equalize(double amount)
     }
     free(count);
     free(map);
-    hf_free(x);
-    *x = res;
+    hf_replace_x(&res);
     hf_minmax();
     return 0;
 }

@@ -22,17 +22,6 @@
 
 namespace {
 
-// Puts a finished record into X's slot; the old samples go.
-void replace_x(HF *result, int rescan)
-{
-    HF *x = HF_X;
-    free(x->data);
-    *x = *result;
-    memset(result, 0, sizeof *result);
-    if (rescan)
-        hf_minmax_of(x);
-}
-
 // Non-negative remainder of any 64-bit offset.
 long long mod_ll(long long v, long long n)
 {
@@ -67,7 +56,9 @@ int shifted_copy(long long sx, long long sy, int keep_range, int rescan)
         out.min = x->min;
         out.max = x->max;
     }
-    replace_x(&out, rescan);
+    hf_replace_x(&out);
+    if (rescan)
+        hf_minmax();
     return 0;
 }
 
@@ -106,7 +97,8 @@ int reflect(char axis)
             memcpy(out.data + (size_t)(h - 1 - r) * w, src, (size_t)w * sizeof(float));
         }
     }
-    replace_x(&out, 1);
+    hf_replace_x(&out);
+    hf_minmax();
     return 0;
 }
 
@@ -141,7 +133,8 @@ int blocken(int flag)
             dst[c] = best;
         }
     }
-    replace_x(&out, 1);
+    hf_replace_x(&out);
+    hf_minmax();
     return 0;
 }
 
@@ -343,7 +336,7 @@ int rotate(int angle)
     const int w = x->xsize, h = x->ysize;
     HF out;
     memset(&out, 0, sizeof out);
-    if (angle == 180 ? hf_alloc(&out, w, h, x->name) : hf_alloc(&out, h, w, x->name))
+    if (angle == 180 ? hf_new(&out, w, h, x->name) : hf_new(&out, h, w, x->name))
         return 1;
     out.min = x->min;
     out.max = x->max;
@@ -351,6 +344,6 @@ int rotate(int angle)
         turn_half(x->data, out.data, w, h);
     else
         turn_quarter(x->data, out.data, w, h, angle == 90);
-    replace_x(&out, 0);
+    hf_replace_x(&out);
     return 0;
 }

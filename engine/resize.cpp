@@ -18,18 +18,6 @@
 #include "engine/random.h"
 #include "engine/tile.h"
 
-namespace {
-
-void replace_slot(HF *slot, HF *result)
-{
-    free(slot->data);
-    *slot = *result;
-    memset(result, 0, sizeof *result);
-    hf_minmax_of(slot);
-}
-
-}  // namespace
-
 int join(int horizontal)
 {
     if (stacksize <= 1) {
@@ -70,7 +58,8 @@ int join(int horizontal)
         memcpy(out.data + (size_t)(r + oy) * w + ox, y->data + (size_t)r * y->xsize,
                (size_t)y->xsize * sizeof(float));
     stack_pop();
-    replace_slot(HF_X, &out);
+    hf_replace_x(&out);
+    hf_minmax();
     return 0;
 }
 
@@ -196,7 +185,8 @@ int h_double(double a, double b)
         msg_printf("%s", p.done);
     }
     free(draws);
-    replace_slot(HF_X, &out);
+    hf_replace_x(&out);
+    hf_minmax();
     return 0;
 }
 
@@ -226,7 +216,8 @@ int half()
             dst[c] = (float)(sum * 0.25L);
         }
     }
-    replace_slot(x, &out);
+    hf_replace_x(&out);
+    hf_minmax();
     return 0;
 }
 
@@ -274,8 +265,8 @@ int rescale(int xsize, int ysize)
     if (failed)
         msg_printf("Error: out of memory.\n");
     else
-        failed = x->complex ? hf_alloc_complex(&out, xsize, ysize, x->name)
-                            : hf_alloc(&out, xsize, ysize, x->name);
+        failed = x->complex ? hf_new_complex(&out, xsize, ysize, x->name)
+                            : hf_new(&out, xsize, ysize, x->name);
     if (failed) {
         free(work);
         free(col_k);
@@ -306,7 +297,8 @@ int rescale(int xsize, int ysize)
     free(work);
     free(col_k);
     free(col_s);
-    replace_slot(x, &out);
+    hf_replace_x(&out);
+    hf_minmax();
     return 0;
 }
 
@@ -329,6 +321,7 @@ int clip(int x0, int y0, int w, int h)
     for (int r = 0; r < h; r++)
         memcpy(out.data + (size_t)r * w, x->data + (size_t)(y0 + r) * x->xsize + x0,
                (size_t)w * sizeof(float));
-    replace_slot(x, &out);
+    hf_replace_x(&out);
+    hf_minmax();
     return 0;
 }

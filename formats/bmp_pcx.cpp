@@ -298,7 +298,7 @@ int load_image_hf(HF *out, const char *path, int code)
     free(bytes);
     if (rle_pix) {
         HF hf;
-        int rc = hf_alloc(&hf, rle_w, rle_h, path);
+        int rc = hf_new(&hf, rle_w, rle_h, path);
         if (rc == 0) {
             for (size_t i = 0; i < (size_t)rle_w * rle_h; i++)
                 hf.data[i] = (float)(rle_pix[i] / 256.0);
@@ -318,7 +318,7 @@ int load_image_hf(HF *out, const char *path, int code)
         return 1;
     }
     HF hf;
-    if (hf_alloc(&hf, pic->w, pic->h, path)) {
+    if (hf_new(&hf, pic->w, pic->h, path)) {
         destroy_bitmap(pic);
         return 1;
     }

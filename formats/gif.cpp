@@ -37,18 +37,18 @@ void gd_init()
 // success.
 int put_gif(gdImagePtr im, const char *path)
 {
-    FILE *f = open_or_say(path, "wb", "Could not open output file %s\n");
-    if (!f) {
+    Save_file s;
+    if (save_open_or_say(&s, path, "wb", "Could not open output file %s\n")) {
         gdImageDestroy(im);
         return 1;
     }
     int size = 0;
     void *bytes = gdImageGifPtr(im, &size);
     gdImageDestroy(im);
-    int bad = !bytes || fwrite(bytes, 1, (size_t)size, f) != (size_t)size;
+    int bad = !bytes || fwrite(bytes, 1, (size_t)size, s.f) != (size_t)size;
     if (bytes)
         gdFree(bytes);
-    if (close_written(f))
+    if (save_close(&s, !bad))
         bad = 1;
     if (bad) {
         msg_printf("Could not write output file %s\n", path);
@@ -180,7 +180,7 @@ int read_indices(HF *out, const char *path, int pot)
         w /= 2;
     }
     HF hf;
-    if (hf_alloc(&hf, w, h, path)) {
+    if (hf_new(&hf, w, h, path)) {
         gdImageDestroy(im);
         return 1;
     }
@@ -204,6 +204,8 @@ int read_indices(HF *out, const char *path, int pot)
 
 int write_gif(HF hf, const char *path)
 {
+    if (too_large_for(hf, path, "GIF", 65535, 65535))
+        return 1;
     gdImagePtr im = palette_image(hf.xsize, hf.ysize);
     if (!im)
         return 1;
@@ -226,10 +228,9 @@ int read_gif(HF *out, const char *path)
 
 int write_pot(HF hf, const char *path)
 {
-    if (hf.xsize > (1 << 30)) {
-        msg_printf("Error: out of memory.\n");
+    // The image is twice as wide as the heightfield.
+    if (too_large_for(hf, path, "POT", 32767, 65535))
         return 1;
-    }
     gdImagePtr im = palette_image(2 * hf.xsize, hf.ysize);
     if (!im)
         return 1;

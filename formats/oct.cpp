@@ -71,7 +71,7 @@ int sizes_ok(long long cols, long long rows)
 int make_hf(Oct_state *s, long long cols, long long rows)
 {
     HF hf;
-    if (hf_alloc(&hf, (int)cols, (int)rows, s->name))
+    if (hf_new(&hf, (int)cols, (int)rows, s->name))
         return 1;
     if (s->hf.data) {
         size_t n = (size_t)cols * rows;
@@ -296,9 +296,10 @@ int read_oct(HF *out, const char *path)
 
 int write_oct(HF hf, const char *path, const char *name)
 {
-    FILE *f = open_or_say(path, "w", "Could not open output file %s\n");
-    if (!f)
+    Save_file s;
+    if (save_open_or_say(&s, path, "w", "Could not open output file %s\n"))
         return 1;
+    FILE *f = s.f;
     fprintf(f, "# name: %s\n# type: matrix\n# rows: %d\n# columns: %d\n", name, hf.ysize,
             hf.xsize);
     const float *p = hf.data;
@@ -307,5 +308,5 @@ int write_oct(HF hf, const char *path, const char *name)
             fprintf(f, "%e ", *p++);
         fputc('\n', f);
     }
-    return close_or_say(f, path, "Could not write output file %s\n");
+    return save_close_or_say(&s, path, "Could not write output file %s\n");
 }

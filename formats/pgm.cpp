@@ -201,7 +201,7 @@ int read_pgm_body(FILE *f, HF *out, const char *)
         if (left >= 0 && (unsigned long long)left < bytes)
             return report_short((unsigned long)(left / (wide ? 2 : 1)), (unsigned long)want);
         HF hf;
-        if (hf_alloc(&hf, (int)w, (int)h, "fname"))
+        if (hf_new(&hf, (int)w, (int)h, "fname"))
             return 1;
         // Read in slices so the byte buffer stays small.
         const size_t SLICE = 1 << 16;
@@ -237,7 +237,7 @@ int read_pgm_body(FILE *f, HF *out, const char *)
     HF hf;
     memset(&hf, 0, sizeof hf);
     int room = left < 0 || (unsigned long long)left / 2 + 1 >= want;
-    if (room && hf_alloc(&hf, (int)w, (int)h, "fname"))
+    if (room && hf_new(&hf, (int)w, (int)h, "fname"))
         return 1;
     size_t done = p2_samples(f, hf.data, want, maxval);
     if (done < want) {
@@ -249,13 +249,13 @@ int read_pgm_body(FILE *f, HF *out, const char *)
     return 0;
 }
 
-// Opens the file to be written and puts the header in.
-FILE *start_pgm(HF hf, const char *path, const char *mode, char kind, int maxval)
+// Opens the file to be written and puts the header in; 0 when open.
+int start_pgm(Save_file *s, HF hf, const char *path, const char *mode, char kind, int maxval)
 {
-    FILE *f = open_or_say(path, mode, "Could not open output file %s\n");
-    if (f)
-        fprintf(f, "P%c\n%d %d\n%d\n", kind, hf.xsize, hf.ysize, maxval);
-    return f;
+    if (save_open_or_say(s, path, mode, "Could not open output file %s\n"))
+        return 1;
+    fprintf(s->f, "P%c\n%d %d\n%d\n", kind, hf.xsize, hf.ysize, maxval);
+    return 0;
 }
 
 const char *const cant_write = "Could not write output file %s\n";
@@ -280,8 +280,8 @@ int read_pgm(HF *out, const char *path)
 
 int write_pgm_ascii(HF hf, const char *path)
 {
-    FILE *f = start_pgm(hf, path, "w", '2', 65535);
-    if (!f)
+    Save_file s;
+    if (start_pgm(&s, hf, path, "w", '2', 65535))
         return 1;
     const float *p = hf.data;
     char line[11 * 12 + 2];
@@ -292,18 +292,18 @@ int write_pgm_ascii(HF hf, const char *path)
             len += snprintf(line + len, sizeof line - len, "%d ", n);
             if (++k == 11 || x == hf.xsize - 1) {
                 line[len++] = '\n';
-                fwrite(line, 1, (size_t)len, f);
+                fwrite(line, 1, (size_t)len, s.f);
                 k = len = 0;
             }
         }
     }
-    return close_or_say(f, path, cant_write);
+    return save_close_or_say(&s, path, cant_write);
 }
 
 int write_pgm_bin(HF hf, const char *path)
 {
-    FILE *f = start_pgm(hf, path, "wb", '5', 255);
-    if (!f)
+    Save_file s;
+    if (start_pgm(&s, hf, path, "wb", '5', 255))
         return 1;
-    return write_rows(f, hf, (size_t)hf.xsize, p5_row, path, cant_write);
+    return write_rows(&s, hf, (size_t)hf.xsize, p5_row, path, cant_write);
 }
