@@ -206,10 +206,13 @@ int composit(const char *word, int xoff, int yoff, double value)
         return 1;
     HF *x = HF_X, *y = HF_Y;
     const int tiles = hf_tiles(y, 0);
-    const int cplx = x->complex || y->complex;
+    // With a real X the result has Y's kind and size, and each of its
+    // samples depends on Y's sample at the same place only: it is computed
+    // in Y's own samples, each read before it is written.
+    const int in_place = !x->complex;
     HF res;
-    if ((cplx ? hf_new_complex(&res, y->xsize, y->ysize, word)
-              : hf_new(&res, y->xsize, y->ysize, word)) != 0)
+    memset(&res, 0, sizeof res);
+    if (!in_place && hf_new_complex(&res, y->xsize, y->ysize, word) != 0)
         return 1;
     if (!offsets_ok(word, y, xoff, yoff)) {
         hf_free(&res);
@@ -221,12 +224,19 @@ int composit(const char *word, int xoff, int yoff, double value)
         hf_free(&res);
         return 1;
     }
+    if (in_place) {
+        run_composit(op, y->data, x, y, xoff, yoff, tiles, value);
+        hf_set_name(y, word);
+        stack_pop();
+        hf_minmax();
+        return 0;
+    }
+    // A complex X on a real Y of the same size.
     const size_t n = (size_t)y->xsize * y->ysize;
     if (needs_background(x, y, tiles, xoff, yoff))
         memcpy(res.data, y->data, n * sizeof(float));
     run_composit(op, res.data, x, y, xoff, yoff, tiles, value);
-    if (cplx)
-        memcpy(res.data + n, (x->complex ? x->data : y->data) + n, n * sizeof(float));
+    memcpy(res.data + n, x->data + n, n * sizeof(float));
     replace_pair(&res);
     return 0;
 }

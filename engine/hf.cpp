@@ -36,6 +36,34 @@ void hf_set_name(HF *hf, const char *name)
     hf->name[15] = '\0';
 }
 
+// One freed sample buffer is kept for the next record of the same size, so
+// an operator whose result replaces X with the same size works in memory
+// that is already mapped instead of paying a page fault for every page of
+// a fresh allocation.  A request of another size releases it first, so
+// the spare never adds to the peak of what is allocated at once.
+static float *spare_data = nullptr;
+static size_t spare_count = 0;
+
+static void release_spare()
+{
+    free(spare_data);
+    spare_data = nullptr;
+    spare_count = 0;
+}
+
+static float *zeroed_samples(size_t n)
+{
+    if (spare_data && spare_count == n) {
+        float *d = spare_data;
+        spare_data = nullptr;
+        spare_count = 0;
+        memset(d, 0, n * sizeof(float));
+        return d;
+    }
+    release_spare();
+    return (float *)calloc(n, sizeof(float));
+}
+
 // The one place samples are allocated.
 static int new_planes(HF *hf, int xsize, int ysize, const char *name, int planes)
 {
@@ -45,7 +73,7 @@ static int new_planes(HF *hf, int xsize, int ysize, const char *name, int planes
         return 1;
     }
     size_t n = (size_t)xsize * (size_t)ysize * (size_t)planes;
-    float *data = (float *)calloc(n, sizeof(float));
+    float *data = zeroed_samples(n);
     if (!data) {
         msg_printf("Error: out of memory.\n");
         return 1;
@@ -80,7 +108,11 @@ void hf_replace_x(HF *result)
 
 void hf_free(HF *hf)
 {
-    free(hf->data);
+    if (hf->data) {
+        release_spare();
+        spare_data = hf->data;
+        spare_count = (size_t)hf->xsize * hf->ysize * (hf->complex ? 2 : 1);
+    }
     memset(hf, 0, sizeof *hf);
 }
 
