@@ -6,6 +6,9 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "engine/hf.h"
 #include "engine/keywords.h"
@@ -424,6 +427,45 @@ int oneop(const char *word, double a, double c)
 
 // ---- first and second differences
 
+// Columns from .. to - 1 of one row of the differences into dst[0 ..],
+// two at a time where the vector unit is there.
+static void diff_run(float *dst, const float *mid, const float *up, const float *down, int from,
+                     int to, int second)
+{
+    int c = from;
+#ifdef __SSE2__
+    const __m128d half = _mm_set1_pd(0.5);
+    auto two = [](const float *p) {
+        return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64((const __m128i *)p)));
+    };
+    for (; c + 2 <= to; c += 2) {
+        const __m128d s = two(mid + c), left = two(mid + c - 1), u = two(up + c);
+        __m128d dx, dy;
+        if (second) {
+            dx = _mm_sub_pd(s, _mm_mul_pd(_mm_add_pd(left, two(mid + c + 1)), half));
+            dy = _mm_sub_pd(s, _mm_mul_pd(_mm_add_pd(u, two(down + c)), half));
+        } else {
+            dx = _mm_sub_pd(s, left);
+            dy = _mm_sub_pd(s, u);
+        }
+        const __m128d g = _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy)));
+        _mm_storel_pi((__m64 *)(dst + (c - from)), _mm_cvtpd_ps(g));
+    }
+#endif
+    for (; c < to; c++) {
+        const double s = mid[c];
+        double dx, dy;
+        if (second) {
+            dx = s - ((double)mid[c - 1] + mid[c + 1]) * 0.5;
+            dy = s - ((double)up[c] + down[c]) * 0.5;
+        } else {
+            dx = s - mid[c - 1];
+            dy = s - up[c];
+        }
+        dst[c - from] = (float)sqrt(dx * dx + dy * dy);
+    }
+}
+
 int diff(const char *word)
 {
     HF *x = real_operand("diff error: matrix is complex.\n");
@@ -445,17 +487,9 @@ int diff(const char *word)
     const int xs = x->xsize, ys = x->ysize;
     const float *v = x->data;
     float *out = res.data;
-    nb_cross(v, xs, ys, wrap, [&](size_t at, float s, float left, float right, float up, float down) {
-        double dx, dy;
-        if (second) {
-            dx = s - ((double)left + right) * 0.5;
-            dy = s - ((double)up + down) * 0.5;
-        } else {
-            dx = (double)s - left;
-            dy = (double)s - up;
-        }
-        out[at] = (float)sqrt(dx * dx + dy * dy);
-    });
+    nb_cross_runs(v, xs, ys, wrap,
+                  [&](size_t at, const float *mid, const float *up, const float *down, int from,
+                      int to) { diff_run(out + at, mid, up, down, from, to, second); });
     hf_replace_x(&res);
     hf_minmax();
     return 0;
