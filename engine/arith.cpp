@@ -482,7 +482,7 @@ int diff(const char *word)
         return 1;
     }
     HF res;
-    if (hf_new(&res, x->xsize, x->ysize, word) != 0)
+    if (hf_new_unset(&res, x->xsize, x->ysize, 1, word) != 0)
         return 1;
     const int xs = x->xsize, ys = x->ysize;
     const float *v = x->data;

@@ -266,8 +266,7 @@ int smooth_hf(double k)
         return 1;
     const int wrap = hf_tiles(x, 0);
     HF res;
-    if ((x->complex ? hf_new_complex(&res, x->xsize, x->ysize, x->name)
-                    : hf_new(&res, x->xsize, x->ysize, x->name)) != 0)
+    if (hf_new_unset(&res, x->xsize, x->ysize, x->complex ? 2 : 1, x->name) != 0)
         return 1;
     const int xs = x->xsize, ys = x->ysize;
     const float *v = x->data;

@@ -51,21 +51,22 @@ static void release_spare()
     spare_count = 0;
 }
 
-static float *zeroed_samples(size_t n)
+static float *take_samples(size_t n, int zeroed)
 {
     if (spare_data && spare_count == n) {
         float *d = spare_data;
         spare_data = nullptr;
         spare_count = 0;
-        memset(d, 0, n * sizeof(float));
+        if (zeroed)
+            memset(d, 0, n * sizeof(float));
         return d;
     }
     release_spare();
-    return (float *)calloc(n, sizeof(float));
+    return zeroed ? (float *)calloc(n, sizeof(float)) : (float *)malloc(n * sizeof(float));
 }
 
 // The one place samples are allocated.
-static int new_planes(HF *hf, int xsize, int ysize, const char *name, int planes)
+static int new_planes(HF *hf, int xsize, int ysize, const char *name, int planes, int zeroed = 1)
 {
     memset(hf, 0, sizeof *hf);
     if (!hf_size_ok(xsize, ysize, planes)) {
@@ -73,7 +74,7 @@ static int new_planes(HF *hf, int xsize, int ysize, const char *name, int planes
         return 1;
     }
     size_t n = (size_t)xsize * (size_t)ysize * (size_t)planes;
-    float *data = zeroed_samples(n);
+    float *data = take_samples(n, zeroed);
     if (!data) {
         msg_printf("Error: out of memory.\n");
         return 1;
@@ -96,6 +97,11 @@ int hf_new(HF *hf, int xsize, int ysize, const char *name)
 int hf_new_complex(HF *hf, int xsize, int ysize, const char *name)
 {
     return new_planes(hf, xsize, ysize, name, 2);
+}
+
+int hf_new_unset(HF *hf, int xsize, int ysize, int planes, const char *name)
+{
+    return new_planes(hf, xsize, ysize, name, planes == 2 ? 2 : 1, 0);
 }
 
 void hf_replace_x(HF *result)
@@ -121,8 +127,7 @@ int hf_copy(HF *dst, const HF *src)
     if (!src->data)
         return 1;
     HF tmp;
-    int rc = src->complex ? hf_new_complex(&tmp, src->xsize, src->ysize, src->name)
-                          : hf_new(&tmp, src->xsize, src->ysize, src->name);
+    int rc = hf_new_unset(&tmp, src->xsize, src->ysize, src->complex ? 2 : 1, src->name);
     // The source may be the destination's own slot only through a caller's
     // mistake; copy before releasing so that never reads freed memory.
     if (rc == 0) {

@@ -233,7 +233,7 @@ int equalize(double amount)
         return 1;
     }
     HF res;
-    if (hf_new(&res, x->xsize, x->ysize, x->name) != 0)
+    if (hf_new_unset(&res, x->xsize, x->ysize, 1, x->name) != 0)
         return 1;
     const int B = histbins;
     int *count = B >= 1 ? (int *)calloc((size_t)B + 1, sizeof(int)) : nullptr;

@@ -201,7 +201,7 @@ int half()
         return 1;
     }
     HF out;
-    if (hf_new(&out, w, h, x->name))
+    if (hf_new_unset(&out, w, h, 1, x->name))
         return 1;
     msg_printf("Diminishing to %dx%d\n", w, h);
     const int sw = x->xsize;
@@ -265,8 +265,7 @@ int rescale(int xsize, int ysize)
     if (failed)
         msg_printf("Error: out of memory.\n");
     else
-        failed = x->complex ? hf_new_complex(&out, xsize, ysize, x->name)
-                            : hf_new(&out, xsize, ysize, x->name);
+        failed = hf_new_unset(&out, xsize, ysize, x->complex ? 2 : 1, x->name);
     if (failed) {
         free(work);
         free(col_k);
