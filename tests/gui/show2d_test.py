@@ -14,14 +14,13 @@ import argparse
 import os
 import shutil
 import struct
-import subprocess
 import sys
 import time
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gui_test as G  # noqa: E402
-from gui_util import check, finish, stop  # noqa: E402
+from gui_util import check, finish, start_xvfb, stop  # noqa: E402
 
 # entries 1, 118, 119 and 254 of the datafile palettes (6-bit)
 REFS = {
@@ -407,24 +406,16 @@ def run_mode(args, display, font, mode):
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--mox", required=True)
-    ap.add_argument("--font", required=True)
-    ap.add_argument("--source", required=True)
+    for opt in ("--mox", "--font", "--source"):
+        ap.add_argument(opt, required=True)
     ap.add_argument("--modes", type=int, nargs="*", default=[0, 1, 2])
     args = ap.parse_args()
-    for tool in ("Xvfb", "xdotool", "import"):
-        if not shutil.which(tool):
-            raise SystemExit("%s is missing (tools/setup.sh installs it)" % tool)
+    missing = [t for t in ("Xvfb", "xdotool", "import") if not shutil.which(t)]
+    if missing:
+        raise SystemExit("missing: %s (tools/setup.sh installs them)" % " ".join(missing))
     font = G.Font(args.font)
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24",
-                             "-nolisten", "tcp"],
-                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    xvfb, display = start_xvfb()
     try:
-        number = xvfb.stdout.readline().decode().strip()
-        if not number.isdigit():
-            raise SystemExit("Xvfb did not start")
-        display = ":" + number
-        time.sleep(0.3)
         for mode in args.modes:
             print("mode -v%d" % mode)
             run_mode(args, display, font, mode)
