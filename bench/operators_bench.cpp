@@ -1,78 +1,161 @@
-// Throughput of the everyday operators on 1024^2 and 2048^2 fields, in
-// samples per second (items processed).
+// The per-sample operators on 2048^2 and 4096^2 fields, each set beside a
+// memory-bandwidth yardstick measured in the same run: the triad
+// a[i] = b[i] + s * c[i] over three arrays of the field's sample count,
+// already touched, so it pays no page faults.  Each iteration restores the
+// operator's input outside the timed region (into the buffers the stack
+// already holds, as repeated commands would find them), times the operator,
+// then times the triad.  The counters are the fastest of each: "op_ms",
+// "triad_ms" and their "ratio".
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+
+#include "bench/bench_setup.h"
 #include "engine/arith.h"
-#include "engine/craters.h"
 #include "engine/generators.h"
 #include "engine/hf.h"
 #include "engine/histogram.h"
 #include "engine/hooks.h"
+#include "engine/local_ops.h"
 #include "engine/random.h"
+#include "engine/resize.h"
 #include "engine/settings.h"
 
 namespace {
 
-void fresh_stack()
+// The yardstick's arrays, touched once; b and c never change, so a stays
+// finite from run to run.
+struct Triad {
+    float *a = nullptr, *b = nullptr, *c = nullptr;
+    size_t n = 0;
+};
+
+Triad &triad_arrays(size_t n)
 {
-    hooks_reset();
-    hooks.msg_tap = [](const char *) {};
-    settings_defaults();
-    stack_init(4);
-    seed = 1;
-    seed_from_clock = 0;
-}
-
-void items(benchmark::State &st, long long n) { st.SetItemsProcessed(st.iterations() * n); }
-
-// Times op on the n x n random field it finds on the stack (n from the
-// benchmark's argument).
-template <class Op>
-void on_random(benchmark::State &st, Op op)
-{
-    const int n = (int)st.range(0);
-    fresh_stack();
-    gen_random(n, n);
-    for (auto _ : st)
-        op();
-    items(st, (long long)n * n);
-}
-
-void BM_smooth(benchmark::State &st) { on_random(st, [] { smooth_hf(0.5); }); }
-
-void BM_add(benchmark::State &st)
-{
-    const int n = (int)st.range(0);
-    fresh_stack();
-    gen_random(n, n);
-    for (auto _ : st) {
-        st.PauseTiming();
-        // Keep a pair on the stack: the operator consumes X and Y.
-        HF *dst = stack_push();
-        hf_copy(dst, stack_at(1));
-        st.ResumeTiming();
-        composit("add", 0, 0, 0.0);
+    static std::map<size_t, Triad> all;
+    Triad &t = all[n];
+    if (!t.a) {
+        t.n = n;
+        t.a = (float *)malloc(n * sizeof(float));
+        t.b = (float *)malloc(n * sizeof(float));
+        t.c = (float *)malloc(n * sizeof(float));
+        for (size_t i = 0; i < n; i++) {
+            t.a[i] = 0.0f;
+            t.b[i] = (float)(i % 1000) * 0.001f;
+            t.c[i] = (float)(i % 777) * 0.002f;
+        }
     }
-    items(st, (long long)n * n);
+    return t;
 }
 
-void BM_random(benchmark::State &st)
+__attribute__((noinline)) void triad(float *__restrict a, const float *__restrict b,
+                                     const float *__restrict c, size_t n, float s)
+{
+    for (size_t i = 0; i < n; i++)
+        a[i] = b[i] + s * c[i];
+}
+
+double seconds_of(const std::function<void()> &f)
+{
+    auto t0 = std::chrono::steady_clock::now();
+    f();
+    auto t1 = std::chrono::steady_clock::now();
+    return std::chrono::duration<double>(t1 - t0).count();
+}
+
+// The random field every operator starts from, made once per size.
+const HF &input(int n)
+{
+    static std::map<int, HF> made;
+    HF &h = made[n];
+    if (!h.data) {
+        bench_setup_once();
+        hooks.msg_tap = [](const char *) {};
+        seed = 1;
+        seed_from_clock = 0;
+        stack_init(4);
+        gen_random(n, n);
+        hf_copy(&h, HF_X);
+        stack_init(4);
+    }
+    return h;
+}
+
+// Puts the input in X (and, for operators on two fields, a second copy
+// above it), reusing the buffer X holds when it has the input's size.
+void restore(const HF &in, int pair)
+{
+    HF *x = HF_X;
+    if (x->data && !x->complex && x->xsize == in.xsize && x->ysize == in.ysize) {
+        memcpy(x->data, in.data, (size_t)in.xsize * in.ysize * sizeof(float));
+        x->min = in.min;
+        x->max = in.max;
+        memcpy(x->name, in.name, sizeof x->name);
+    } else {
+        hf_copy(x, &in);
+    }
+    if (pair)
+        hf_copy(stack_push(), &in);
+}
+
+void run_operator(benchmark::State &st, int pair, const std::function<void()> &op)
 {
     const int n = (int)st.range(0);
-    fresh_stack();
-    for (auto _ : st)
-        gen_random(n, n);
-    items(st, (long long)n * n);
+    const HF &in = input(n);
+    const size_t count = (size_t)n * n;
+    Triad &t = triad_arrays(count);
+    bench_setup_once();
+    hooks.msg_tap = [](const char *) {};
+    tile_mode = TILE_AUTO;
+    stack_init(4);
+    hf_copy(stack_push(), &in);
+    double best_op = 1e30, best_triad = 1e30;
+    for (auto _ : st) {
+        restore(in, pair);
+        const double op_s = seconds_of(op);
+        const double triad_s = seconds_of([&] { triad(t.a, t.b, t.c, count, 0.5f); });
+        benchmark::DoNotOptimize(t.a[count / 2]);
+        best_op = std::min(best_op, op_s);
+        best_triad = std::min(best_triad, triad_s);
+        st.SetIterationTime(op_s);
+    }
+    st.counters["op_ms"] = best_op * 1e3;
+    st.counters["triad_ms"] = best_triad * 1e3;
+    st.counters["ratio"] = best_op / best_triad;
+    st.SetItemsProcessed(st.iterations() * (long long)count);
+    stack_init(4);
 }
 
-void BM_craters(benchmark::State &st) { on_random(st, [] { gen_craters(100, 1.0, 1.0, 10.0); }); }
+#define MOX_OPERATOR_BENCH(name, pair, body)                                   \
+    void BM_op_##name(benchmark::State &st) { run_operator(st, pair, [] { body; }); } \
+    BENCHMARK(BM_op_##name)                                                    \
+        ->Arg(2048)                                                            \
+        ->Arg(4096)                                                            \
+        ->Iterations(7)                                                        \
+        ->UseManualTime()                                                      \
+        ->Unit(benchmark::kMillisecond)
 
-void BM_equalize(benchmark::State &st) { on_random(st, [] { equalize(1.0); }); }
-
-BENCHMARK(BM_smooth)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_add)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_random)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_craters)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_equalize)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond);
+MOX_OPERATOR_BENCH(add, 1, composit("add", 0, 0, 0.0));
+MOX_OPERATOR_BENCH(mul, 1, composit("mul", 0, 0, 0.0));
+MOX_OPERATOR_BENCH(smooth, 0, smooth_hf(0.5));
+MOX_OPERATOR_BENCH(diff, 0, diff("diff"));
+MOX_OPERATOR_BENCH(normalize, 0, normalize(0.0, 1.0));
+MOX_OPERATOR_BENCH(abs, 0, oneop("abs", 0.0, 0.0));
+MOX_OPERATOR_BENCH(shift, 0, trans(333, 555));
+MOX_OPERATOR_BENCH(reflectx, 0, reflect('x'));
+MOX_OPERATOR_BENCH(reflecty, 0, reflect('y'));
+MOX_OPERATOR_BENCH(rotate90, 0, rotate(90));
+MOX_OPERATOR_BENCH(rotate180, 0, rotate(180));
+MOX_OPERATOR_BENCH(rotate270, 0, rotate(270));
+MOX_OPERATOR_BENCH(translate, 0, translate(0.1, 0.2, 0.55, 0.7));
+MOX_OPERATOR_BENCH(rescale, 0, rescale(HF_X->xsize, HF_X->ysize));
+MOX_OPERATOR_BENCH(half, 0, half());
+MOX_OPERATOR_BENCH(equalize, 0, equalize(1.0));
+MOX_OPERATOR_BENCH(histogram, 0, show_histogram(nullptr, 0));
 
 }  // namespace
