@@ -5,6 +5,7 @@
 #include "frontend/gui.h"
 #include "frontend/stack_text.h"
 
+#include "command/script.h"
 #include "engine/msg.h"
 
 char stack_text[10000];
@@ -20,7 +21,18 @@ DIALOG msg_dialog[6] = {
     {nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
 };
 
-int d_msgbox_proc(int msg, DIALOG *d, int c) { return d_textbox_proc(msg, d, c); }
+int d_msgbox_proc(int msg, DIALOG *d, int c)
+{
+    // The dialog manager's loop never waits for anything: with nothing to
+    // do it would spin a whole core.  Both dialogs that show the messages
+    // (the main dialog and the full-size window) pass here once a round,
+    // so the round gives the processor up for a moment unless a script is
+    // running, which goes on at full speed.  A key still reaches the
+    // dialog within the millisecond.
+    if (msg == MSG_IDLE && script_depth == 0)
+        rest(1);
+    return d_textbox_proc(msg, d, c);
+}
 
 enum { MSGBOX_SHOWN_LINES = 4 };
 

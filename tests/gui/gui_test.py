@@ -592,6 +592,36 @@ def script_run(args, display, font):
         shutil.rmtree(d, ignore_errors=True)
 
 
+def cpu_percent(pid, secs):
+    """The share of one core that pid used over the next secs seconds."""
+    def ticks():
+        with open("/proc/%d/stat" % pid) as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return int(fields[11]) + int(fields[12])   # utime + stime
+    t0, c0 = time.time(), ticks()
+    time.sleep(secs)
+    return 100.0 * (ticks() - c0) / os.sysconf("SC_CLK_TCK") / (time.time() - t0)
+
+
+IDLE_CPU_MAX = 6.0   # percent of a core
+
+
+def idle_cpu(sess, mode):
+    """Idling with the pointer over the window costs a few percent of a
+    core, in the main dialog and in the full-size message window."""
+    sess.park()
+    time.sleep(0.3)
+    main = cpu_percent(sess.proc.pid, 2.5)
+    check(main < IDLE_CPU_MAX, "-v%d idle main dialog uses %.1f%% of a core" % (mode, main))
+    sess.click(623, sess.v + 57)
+    sess.x("mousemove", sess.sw // 2, sess.sh // 2)
+    time.sleep(0.5)
+    win = cpu_percent(sess.proc.pid, 2.5)
+    check(win < IDLE_CPU_MAX, "-v%d idle message window uses %.1f%% of a core" % (mode, win))
+    sess.x("key", "Return")
+    time.sleep(0.5)
+
+
 def datafile_missing(args, display):
     """The program without its appended datafile stops with status 1."""
     d = tempfile.mkdtemp(prefix="mox-nodat-")
@@ -653,6 +683,7 @@ def main():
                     print(sess.stdout())
                     continue
                 check("Hit a key to continue" in sess.stdout(), "-v%d start-up prompt" % mode)
+                idle_cpu(sess, mode)
                 layout_and_colours(sess, font, mode)
                 if mode == 0:
                     messages_and_history(sess, font)
