@@ -403,6 +403,23 @@ def messages_and_history(sess, font):
     got = msg_tail(font, sess, [">print abprint ab", "abprint ab"])
     check(got[-1:] == ["abprint ab"], "the joined line runs: %s" % got[-2:])
 
+    # A line that fits the box's full width takes two rows beside its
+    # scroll bar; the box still ends with it, not with the line before.
+    words = ["w%02d" % i for i in range(19)]
+    words[-1] += "x"
+    line = " ".join(words)            # 76 characters
+    sess.type_line("print " + line)
+    sess.type_line("print " + line)   # and it stays so as more comes
+    got = []
+
+    def ends_with_line(s):
+        rows = [l for l in read_box(font, s, sess.msgbox()) if l]
+        got[:] = rows
+        return len(rows) >= 2 and " ".join(r.strip() for r in rows[-2:]) == line
+
+    check(len(line) == 76 and sess.wait(ends_with_line, 6) is not None,
+          "a 76-character line shows whole at the end of the message box: %s" % got)
+
 
 def stack_lines(font, sess, want_first, timeout=6.0):
     """The stack box's lines once its first line reads want_first."""
