@@ -81,7 +81,6 @@ int cmd_plasma(int count, Token *tokens)
     tile_mode = tile == 1.0 ? TILE_ON : TILE_OFF;
     const int r = plasma_steps(size, start, dscale, dparam, tile_mode == TILE_ON);
     tile_mode = saved;
-    hf_changed = 1;
     return r;
 }
 
@@ -112,7 +111,6 @@ int cmd_erode(int count, Token *tokens)
     const int cycles = arg_int(count, tokens, 3, 3.0f);
     const double depth = arg_real(count, tokens, 4, 0.1f);
     const double smoothing = arg_real(count, tokens, 5, 0.1f);
-    hf_changed = 1;
     if (fillb(first_fill))
         return 1;
     for (int i = 0; i < cycles; i++) {

@@ -9,6 +9,7 @@
 #include "engine/hf.h"
 #include "engine/msg.h"
 #include "engine/neighbours.h"
+#include "engine/vector_loops.h"
 #include "engine/numconv.h"
 #include "engine/random.h"
 #include "engine/settings.h"
@@ -29,7 +30,7 @@ int hf_zero(int x, int y)
     if (size_refused("zero", x, y))
         return 1;
     HF *slot = stack_push();
-    if (hf_alloc(slot, x, y, "zero") != 0)
+    if (hf_new(slot, x, y, "zero") != 0)
         return 1;
     msg_printf("created [%dx%d] zero matrix.\n", x, y);
     return 0;
@@ -58,7 +59,7 @@ int hf_delta(int x, int y, int px, int py, double value)
     if (size_refused("delta", x, y))
         return 1;
     HF *slot = stack_push();
-    if (hf_alloc(slot, x, y, "delta") != 0)
+    if (hf_new(slot, x, y, "delta") != 0)
         return 1;
     int c = px % x, r = py % y;
     if (c < 0)
@@ -247,6 +248,17 @@ static HF *real_part_x(const char *note)
     return HF_X;
 }
 
+// Columns from .. to - 1 of one row of the smoothing into dst[0 ..].
+MOX_VECTOR_LOOPS static void smooth_run(float *dst, const float *mid, const float *up,
+                                        const float *down, int from, int to, double k)
+{
+    for (int c = from; c < to; c++) {
+        const double s = mid[c];
+        const double m = 0.25 * ((double)mid[c - 1] + up[c] + mid[c + 1] + down[c]);
+        dst[c - from] = (float)(s + k * (m - s));
+    }
+}
+
 int smooth_hf(double k)
 {
     HF *x = real_part_x("Note: smoothing real part only.\n");
@@ -254,16 +266,14 @@ int smooth_hf(double k)
         return 1;
     const int wrap = hf_tiles(x, 0);
     HF res;
-    if ((x->complex ? hf_new_complex(&res, x->xsize, x->ysize, x->name)
-                    : hf_alloc(&res, x->xsize, x->ysize, x->name)) != 0)
+    if (hf_new_unset(&res, x->xsize, x->ysize, x->complex ? 2 : 1, x->name) != 0)
         return 1;
     const int xs = x->xsize, ys = x->ysize;
     const float *v = x->data;
     float *out = res.data;
-    nb_cross(v, xs, ys, wrap, [&](size_t at, float s, float left, float right, float up, float down) {
-        const double m = 0.25 * ((double)left + up + right + down);
-        out[at] = (float)(s + k * (m - s));
-    });
+    nb_cross_runs(v, xs, ys, wrap,
+                  [&](size_t at, const float *mid, const float *up, const float *down, int from,
+                      int to) { smooth_run(out + at, mid, up, down, from, to, k); });
     // The imaginary plane is not smoothed; it is carried over as it was.
     if (x->complex) {
         const size_t n = (size_t)xs * ys;
@@ -271,8 +281,7 @@ int smooth_hf(double k)
     }
     res.min = x->min;
     res.max = x->max;
-    hf_free(x);
-    *x = res;
+    hf_replace_x(&res);
     hf_minmax();
     return 0;
 }

@@ -102,7 +102,7 @@ int read_mat_body(FILE *f, HF *out, const char *path)
         return 1;
     }
     HF hf;
-    if (planes == 2 ? hf_alloc_complex(&hf, ncols, mrows, path) : hf_alloc(&hf, ncols, mrows, path))
+    if (planes == 2 ? hf_new_complex(&hf, ncols, mrows, path) : hf_new(&hf, ncols, mrows, path))
         return 1;
     size_t plane = (size_t)ncols * mrows;
     if (read_plane(f, hf.data, ncols, mrows, elem) ||

@@ -71,7 +71,7 @@ int sizes_ok(long long cols, long long rows)
 int make_hf(Oct_state *s, long long cols, long long rows)
 {
     HF hf;
-    if (hf_alloc(&hf, (int)cols, (int)rows, s->name))
+    if (hf_new(&hf, (int)cols, (int)rows, s->name))
         return 1;
     if (s->hf.data) {
         size_t n = (size_t)cols * rows;

@@ -122,7 +122,7 @@ int read_png_into(Png_read *r, const char *path)
     }
     for (size_t y = 0; y < nrows; y++)
         r->rows[y] = r->image + y * rowbytes;
-    if (hf_alloc(&r->hf, (int)w, (int)h, path)) {
+    if (hf_new(&r->hf, (int)w, (int)h, path)) {
         msg_printf("Out of memory reading %s.\n", path);
         return 1;
     }

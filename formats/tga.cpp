@@ -45,7 +45,7 @@ int read_tga_body(FILE *f, HF *out, const char *path)
         return 1;
     }
     HF hf;
-    if (hf_alloc(&hf, w, ht, path))
+    if (hf_new(&hf, w, ht, path))
         return 1;
     unsigned char *row = (unsigned char *)malloc((size_t)w * 3);
     if (!row) {

@@ -48,7 +48,7 @@ inline HF ramp(int w, int h)
 {
     HF hf;
     memset(&hf, 0, sizeof hf);
-    if (hf_alloc(&hf, w, h, "ramp"))
+    if (hf_new(&hf, w, h, "ramp"))
         abort();
     for (int i = 0; i < w * h; i++)
         hf.data[i] = (float)i / (float)(w * h - 1);

@@ -112,7 +112,7 @@ TEST(FormatRoundTrips, EveryCodeSurvivesLoadAndSave)
     ASSERT_TRUE(s.dir[0]);
     // 256 x 256 samples whose 16-bit codes are 0..65535, each once.
     HF codes;
-    ASSERT_EQ(hf_alloc(&codes, 256, 256, "codes"), 0);
+    ASSERT_EQ(hf_new(&codes, 256, 256, "codes"), 0);
     for (int n = 0; n < 65536; n++)
         codes.data[n] = (float)(n / 65535.0);
     const struct { const char *ext; int (*read)(HF *, const char *); Writer write; int bits; } kinds[] = {
