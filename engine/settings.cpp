@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "engine/settings_table.h"
+
 const char *const mox_version = "v0.4f";
 const char *const mox_build_date = "Mar 14 2001";
 
@@ -54,30 +56,7 @@ void settings_set_mode(int mode)
 void settings_defaults()
 {
     view_state_reset(view_w, view_h);
-    histbins = 1000;
-    nskip = 1;
-    beep = 1;
-    hflabels = 1;
-    randgauss = 1;
-    echo_cmd = 1;
-    v_tile = 0;
-    seed = 0;
-    seed_from_clock = 1;
-    tolerance = 0.01;
-    sl_min = 1.0;
-    sl_scale = 1.0;
-    sigbits = 16;
-    tile_mode = TILE_AUTO;
-    shader = SHADE_LIGHT;
-    nearok = 0.1f;
-    deltaphi = (float)(15.0 * 3.14159265358979323846 / 180.0);
-    deltatheta = (float)(30.0 * 3.14159265358979323846 / 180.0);
-    strcpy(dumpname, "MKdmp");
-    water = 118;
-    hscale = 1.0;
-    orblevel = 5;
-    orbfeaturescale = 0.5;
-    orbsmooth = 1;
+    settings_start();
     view_params_reset();
     view_motion_reset();
     tick_time = time(nullptr);

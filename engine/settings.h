@@ -1,7 +1,7 @@
 // The user's variables and the program-wide state every subsystem reads:
 // settings changed by "set" and the dialogs, the screen and view sizes, the
-// view parameters and the changed flag.  Storage only: names, parsing and
-// limits belong to the command language.
+// view parameters and the changed flag.  Storage only: each setting's name,
+// start value, limits and description are its row in settings_table.h.
 #ifndef MOX_ENGINE_SETTINGS_H
 #define MOX_ENGINE_SETTINGS_H
 
@@ -55,7 +55,7 @@ extern char last_save_path[256];
 
 // Sets the screen and view sizes of mode 0, 1 or 2 (others are ignored).
 void settings_set_mode(int mode);
-// Gives every setting and view parameter its start value.
+// Gives every setting (through its row) and view parameter its start value.
 void settings_defaults();
 
 #endif
