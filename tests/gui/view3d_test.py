@@ -2,7 +2,8 @@
 """The 3-D view on a private X server, at -v0, -v1 and -v2: "view3d" draws
 a landscape into the HF view area in the palette's greys and touches
 nothing else; "view3d full" covers the screen and gives the workbench back
-on a key, the key consumed; at -v0 also: the 3d View button on an empty
+on a key, the key consumed; at -v2 the Mesh list's step, a timed wait
+ended early, and options out of range; at -v0 also: the 3d View button on an empty
 stack, holding "B" for one and for two seconds (the camera moves a bounded
 amount per second, farther the longer it is held), and a key that stops a
 long drawing of a 1024 x 1024 field.  The program's copy of the message
@@ -178,6 +179,30 @@ def key_stops_render(sess, font):
     check(field(font, sess) == "", "the key that stopped it is consumed")
 
 
+def step_and_options(sess):
+    """The setting nskip moves the Mesh list, and the next drawing takes its
+    step from the list; a timed full-screen wait ends early on a key;
+    options beyond any range neither crash nor hang."""
+    v = sess.v
+    white = lambda: sum(1 for p in view_pixels(sess.shot(), v) if p == grey(255))
+    run(sess, "fsynth 128; view s0", "fine")
+    fine = white()
+    run(sess, "set nskip 8; view", "coarse")
+    coarse = white()
+    check(0 < coarse < fine * 0.5, "-v2 nskip 8 through the Mesh list draws a coarser wire frame "
+          "(%d against %d white)" % (coarse, fine))
+    run(sess, "view p1", "once")
+    check(white() > coarse * 1.5, "-v2 the option p1 draws this view at step 1")
+    run(sess, "view", "again")
+    check(abs(white() - coarse) <= coarse // 20, "-v2 the next view takes the list's step again")
+    sess.type_line("view full w30; print early")
+    time.sleep(1.0)
+    sess.key("x")
+    check(done(sess, "early", 5) is not None, "-v2 a key ends a timed full-screen wait early")
+    took = run(sess, "view p99999999999999 s-99999999999 t7 w99999999999 q; view r s3", "wild")
+    check(took is not None and took < 10, "-v2 options out of every range are held to them")
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--mox", required=True)
@@ -211,6 +236,8 @@ def main():
                 if mode == 0:
                     held_button(sess)
                     key_stops_render(sess, font)
+                if mode == 2:
+                    step_and_options(sess)
             finally:
                 sess.stop()
     finally:
