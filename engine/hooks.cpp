@@ -2,6 +2,8 @@
 #include "engine/hooks.h"
 
 #include "engine/hf.h"
+#include "engine/palette.h"
+#include "engine/msg.h"
 
 Frontend_hooks hooks;
 
@@ -20,13 +22,10 @@ static int no_show(HF, Token *, int)
 }
 static int no_dump(const char *)
 {
-    return NOT_BUILT;
+    msg_printf("No screen to dump.\n");
+    return 1;
 }
 static int no_palette(const char *)
-{
-    return NOT_BUILT;
-}
-static int no_getpalette(const char *)
 {
     return NOT_BUILT;
 }
@@ -53,7 +52,7 @@ void hooks_reset()
     hooks.show = no_show;
     hooks.dump = no_dump;
     hooks.palette_set = no_palette;
-    hooks.getpalette = no_getpalette;
+    hooks.getpalette = getpalette;
     hooks.histogram_draw = no_histogram;
 }
 
