@@ -1,10 +1,11 @@
 // The transform's rounding error against a direct DFT in double precision:
 // the rms error over the rms of the exact result stays below
 // FFT_ERROR_C (1 + log2 n) 2^-24 for every length 1 to 130 and for long
-// lengths: primes (Bluestein's convolution; 4093 just below a power of two),
-// 3000 and 1068 = 4 x 3 x 89 (its factor 89 done directly).  Each length is transformed as one sequence,
-// as rows side by side and as columns side by side, the counts chosen so
-// that full and part-filled lane blocks both occur.
+// lengths: primes (Bluestein's convolution; 4093 just below a power of
+// two), 3000 and 1068 = 4 x 3 x 89 (its factor 89 done directly).  Each
+// length is transformed as one sequence, as rows side by side and as
+// columns side by side, the counts chosen so that full and part-filled
+// lane blocks both occur.
 #include <gtest/gtest.h>
 
 #include <cmath>
