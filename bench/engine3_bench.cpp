@@ -42,7 +42,7 @@ HF terrain(int n)
         stack_init(4);
         return t;
     }
-    hf_alloc(&t, n, n, "terrain");
+    hf_new(&t, n, n, "terrain");
     unsigned h = 12345;
     for (int r = 0; r < n; r++)
         for (int c = 0; c < n; c++) {
@@ -129,7 +129,7 @@ void BM_flowmap_1024_long_river(benchmark::State &state)
         HF t;
         memset(&t, 0, sizeof t);
         quiet();
-        hf_alloc(&t, 1024, 1024, "ramp");
+        hf_new(&t, 1024, 1024, "ramp");
         for (int r = 0; r < 1024; r++)
             for (int c = 0; c < 1024; c++)
                 t.data[(size_t)r * 1024 + c] = (float)c;
@@ -161,7 +161,7 @@ void BM_cwarp_1024(benchmark::State &state)
         HF t;
         memset(&t, 0, sizeof t);
         const int n = (int)512;
-        hf_alloc_complex(&t, n, n, "ctl");
+        hf_new_complex(&t, n, n, "ctl");
         for (size_t i = 0; i < (size_t)n * n; i++) {
             t.data[i] = (float)std::sin(i * 0.001) * 0.01f;
             t.data[i + (size_t)n * n] = (float)std::cos(i * 0.0007) * 0.01f;

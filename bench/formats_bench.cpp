@@ -25,7 +25,7 @@ HF &terrain()
     if (!hf.data) {
         hooks_reset();
         hooks.msg_tap = [](const char *) {};
-        hf_alloc(&hf, side, side, "bench");
+        hf_new(&hf, side, side, "bench");
         for (int y = 0; y < side; y++)
             for (int x = 0; x < side; x++)
                 hf.data[(size_t)y * side + x] =

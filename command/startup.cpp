@@ -11,6 +11,7 @@
 #include "engine/hf.h"
 #include "engine/msg.h"
 #include "engine/settings.h"
+#include "engine/settings_table.h"
 
 char script_file[256];
 
@@ -79,11 +80,10 @@ int program_start(int argc, char **argv)
         script_depth = 1;
         printf("MOX: Will read command file %s\n", script_arg);
     }
-    printf("\nHit a key to continue\n");
     fflush(stdout);
 
     settings_defaults();
-    if (stack_init(4)) {
+    if (stack_init((int)setting_find("stacksize")->start)) {
         printf("Could not initialize stack.\n");
         return 1;
     }

@@ -1,4 +1,5 @@
-// The settings' names, parsing and limits: 'set', 'seed' and their listings.
+// 'set' and 'seed' and the two listings of the settings; the settings
+// themselves are the rows of engine/settings_table.h.
 #ifndef MOX_COMMAND_VARS_H
 #define MOX_COMMAND_VARS_H
 

@@ -1,7 +1,8 @@
 // The vocabulary: one row per command word, in the order the dispatcher
 // tests them.  A row holds the word, its minimum abbreviation, the argument
 // conversion and call (a small adapter), and whether the command sets
-// hf_changed or always succeeds.  The order decides every abbreviation: a
+// hf_changed or always succeeds (each word and minimum is also a row of the
+// data-only table in engine/keywords.h).  The order decides every abbreviation: a
 // word that begins with another is tested first ("clipfromto" before
 // "clip", "rot3" before "rot", "cd.." before "cd").
 #include "command/vocabulary.h"
@@ -138,9 +139,7 @@ int reflect_cmd(int n, T t)
     char axis = arg_present(n, t, 1) ? t[1][0] : w[strlen(w) - 1];
     if (axis != 'x' && axis != 'y')
         return 0;
-    int r = reflect(axis);
-    hf_changed = 1;
-    return r;
+    return reflect(axis);
 }
 
 int twist_bloom_cmd(int n, T t, int which)
@@ -256,9 +255,7 @@ int rotn_cmd(int n, T t)
         msg_printf("must specify an integer.\n");
         return 0;
     }
-    int r = stack_rotn(k);
-    hf_changed = 1;
-    return r;
+    return stack_rotn(k);
 }
 
 int rot_cmd(int n, T)
@@ -267,9 +264,7 @@ int rot_cmd(int n, T)
         msg_printf("Error: ROT takes no arguments. Did you mean ROTATE?\n");
         return 1;
     }
-    int r = stack_rot();
-    hf_changed = 1;
-    return r;
+    return stack_rot();
 }
 
 int copy_cmd(int n, T t)
@@ -413,7 +408,20 @@ const int C = VOCAB_CHANGES, R0 = VOCAB_RESULT0;
 
 }  // namespace
 
-#define ROW(word, min, flags, body) {word, min, [](int n, T t) -> int { (void)n; (void)t; body }, flags}
+// Every word has its row in the data-only table of engine/keywords.h too,
+// with the same minimum, so that operators telling their variant from the
+// typed word use the dispatcher's own minimums; a word missing there or a
+// minimum that differs stops the build here.
+template <int min, int listed>
+struct Checked_min {
+    static_assert(listed > 0, "a vocabulary word needs its row in engine/keywords.h");
+    static_assert(min == listed, "the minimum differs from the word's row in engine/keywords.h");
+    static constexpr int value = min;
+};
+
+#define ROW(word, min, flags, body)                                                         \
+    {word, Checked_min<min, command_word_min(word)>::value,                                \
+     [](int n, T t) -> int { (void)n; (void)t; body }, flags}
 
 const Vocab_row vocabulary[] = {
     ROW("sample", 3, 0, return sample(n, t);),
@@ -555,8 +563,8 @@ const Vocab_row vocabulary[] = {
                          arg_real(n, t, 4, 0.5f));),
     ROW("tile?", 5, 0, return tile_check(1);),
     ROW("negate", 3, C, return negate();),
-    ROW("reflectx", 3, 0, return reflect_cmd(n, t);),
-    ROW("reflecty", 3, 0, return reflect_cmd(n, t);),
+    ROW("reflectx", 3, C, return reflect_cmd(n, t);),
+    ROW("reflecty", 3, C, return reflect_cmd(n, t);),
     ROW("pop", 3, C, return stack_pop();),
     ROW("dup", 3, C, return stack_dup();),
     ROW("swap", 3, C, return stack_swap();),
@@ -572,8 +580,8 @@ const Vocab_row vocabulary[] = {
     ROW("crect", 4, C, return convert(1);),
     ROW("rot3", 4, C, return stack_rot3();),
     ROW("rot4", 4, C, return stack_rot4();),
-    ROW("rotn", 4, 0, return rotn_cmd(n, t);),
-    ROW("rot", 3, 0, return rot_cmd(n, t);),
+    ROW("rotn", 4, C, return rotn_cmd(n, t);),
+    ROW("rot", 3, C, return rot_cmd(n, t);),
     ROW("joinx", 5, C, return join(1);),
     ROW("joiny", 5, C, return join(0);),
     ROW("half", 3, 0, return half();),
@@ -605,12 +613,4 @@ const Vocab_row *vocab_find(const char *typed)
         if (keyword_match(typed, vocabulary[i].word, vocabulary[i].min))
             return &vocabulary[i];
     return nullptr;
-}
-
-int word_is(const char *typed, const char *keyword)
-{
-    for (int i = 0; i < vocabulary_size; i++)
-        if (strcmp(vocabulary[i].word, keyword) == 0)
-            return keyword_match(typed, keyword, vocabulary[i].min);
-    return 0;
 }

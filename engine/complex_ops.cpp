@@ -17,15 +17,6 @@ namespace {
 
 size_t plane_of(const HF *h) { return (size_t)h->xsize * (size_t)h->ysize; }
 
-// X's samples give way to the prepared record, which takes X's slot.
-void replace_x(HF *result)
-{
-    hf_free(HF_X);
-    *HF_X = *result;
-    memset(result, 0, sizeof *result);
-    hf_minmax();
-}
-
 }  // namespace
 
 int cswap()
@@ -48,7 +39,8 @@ int cswap()
     if (hf_new_complex(&c, x->xsize, x->ysize, x->name))
         return 1;
     memcpy(c.data + n, x->data, n * sizeof(float));
-    replace_x(&c);
+    hf_replace_x(&c);
+    hf_minmax();
     return 0;
 }
 
@@ -64,7 +56,8 @@ int cmag()
     const float *re = x->data, *im = x->data + n;
     for (size_t i = 0; i < n; i++)
         m.data[i] = (float)sqrt(pow((double)re[i], 2.0) + pow((double)im[i], 2.0));
-    replace_x(&m);
+    hf_replace_x(&m);
+    hf_minmax();
     return 0;
 }
 
@@ -127,9 +120,9 @@ int csplit()
     HF re, im;
     memset(&re, 0, sizeof re);
     memset(&im, 0, sizeof im);
-    if (hf_alloc(&re, x->xsize, x->ysize, "real"))
+    if (hf_new(&re, x->xsize, x->ysize, "real"))
         return 1;
-    if (hf_alloc(&im, x->xsize, x->ysize, "imag")) {
+    if (hf_new(&im, x->xsize, x->ysize, "imag")) {
         hf_free(&re);
         return 1;
     }
@@ -185,7 +178,8 @@ int cdiff()
         for (int c = 0; c < xs; c++)
             oy[c] = row[c] - up[c];
     }
-    replace_x(&d);
+    hf_replace_x(&d);
+    hf_minmax();
     return 0;
 }
 
@@ -214,6 +208,7 @@ int cint()
         for (int c = 1; c < xs; c++)
             row[c] = (float)(0.5 * ((double)row[c - 1] + rx[c] + up[c] + ry[c]));
     }
-    replace_x(&s);
+    hf_replace_x(&s);
+    hf_minmax();
     return 0;
 }

@@ -109,19 +109,19 @@ int h_fourfilt(double f0, double order, const char *word)
 int h_realfilt(double f0, double order, const char *word)
 {
     const char *spectral;
-    if (keyword_match(word, "bp", 2)) {
+    if (word_is(word, "bpf")) {
         spectral = "ffbp";
         if (order == 0.0)
             order = 4.0;
-    } else if (keyword_match(word, "br", 2)) {
+    } else if (word_is(word, "brf")) {
         spectral = "ffbr";
         if (f0 == -1.0)
             f0 = 0.0;
         if (order == 0.0)
             order = 50.0;
-    } else if (keyword_match(word, "lp", 2)) {
+    } else if (word_is(word, "lpf")) {
         spectral = "fflp";
-    } else if (keyword_match(word, "hp", 2)) {
+    } else if (word_is(word, "hpf")) {
         spectral = "ffhp";
         if (f0 == -1.0)
             f0 = 0.05;

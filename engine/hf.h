@@ -26,12 +26,20 @@ extern int stack_top;
 int hf_size_ok(long long xsize, long long ysize, int planes);
 
 // Samples are allocated with malloc and freed with free by their owner.
-int hf_alloc(HF *hf, int xsize, int ysize, const char *name);
-int hf_alloc_complex(HF *hf, int xsize, int ysize, const char *name);
-// hf_alloc and hf_alloc_complex on a record that starts empty, so that it
-// is still empty (no samples) when the allocation fails.
+// Every record with fresh samples comes from hf_new (one plane) or
+// hf_new_complex (two): zeroed samples of the size asked, range 0 .. 0, the
+// name given.  When the allocation fails the record is empty (no samples),
+// "Error: out of memory." has been said and the result is 1.
 int hf_new(HF *hf, int xsize, int ysize, const char *name);
 int hf_new_complex(HF *hf, int xsize, int ysize, const char *name);
+// The same for a result whose every sample the caller writes before any is
+// read (planes 1 or 2): the samples are left as the allocator or the
+// reused buffer had them, which saves a pass over them.
+int hf_new_unset(HF *hf, int xsize, int ysize, int planes, const char *name);
+// An operator's finished result takes X's slot: X's old samples are freed
+// and result is left empty.  The range is the result's own; callers that
+// want it rescanned call hf_minmax() afterwards.
+void hf_replace_x(HF *result);
 void hf_free(HF *hf);            // releases the samples, marks the record empty
 int hf_copy(HF *dst, const HF *src);
 void hf_set_name(HF *hf, const char *name);

@@ -18,18 +18,6 @@
 #include "engine/random.h"
 #include "engine/tile.h"
 
-namespace {
-
-void replace_slot(HF *slot, HF *result)
-{
-    free(slot->data);
-    *slot = *result;
-    memset(result, 0, sizeof *result);
-    hf_minmax_of(slot);
-}
-
-}  // namespace
-
 int join(int horizontal)
 {
     if (stacksize <= 1) {
@@ -70,7 +58,8 @@ int join(int horizontal)
         memcpy(out.data + (size_t)(r + oy) * w + ox, y->data + (size_t)r * y->xsize,
                (size_t)y->xsize * sizeof(float));
     stack_pop();
-    replace_slot(HF_X, &out);
+    hf_replace_x(&out);
+    hf_minmax();
     return 0;
 }
 
@@ -90,43 +79,50 @@ const Double_pass double_passes[4] = {
     {0, 0, 1, 0.5, "\n"},
 };
 
-// One displacement pass in place; later points see earlier results.
-void double_pass(HF *hf, const Double_pass &p, int wrap, double s, double a)
+// One point of a pass: the mean of its four neighbours, displaced by the
+// noise scaled with their spread.
+inline __attribute__((always_inline)) float displaced(double n0, double n1, double n2, double n3, double factor, double s,
+                       double a, double u)
+{
+    double m = (n0 + n1 + n2 + n3) * 0.25;
+    // Selections rather than branches: the order of the neighbours is random.
+    double lo = n0, hi = n0;
+    lo = n1 < lo ? n1 : lo;
+    hi = n1 > hi ? n1 : hi;
+    lo = n2 < lo ? n2 : lo;
+    hi = n2 > hi ? n2 : hi;
+    lo = n3 < lo ? n3 : lo;
+    hi = n3 > hi ? n3 : hi;
+    return (float)(m + factor * (s + a * (hi - lo)) * (u - 0.5));
+}
+
+// One displacement pass in place; later points see earlier results.  A row
+// takes its draws at once, in the order its points use them.
+template <int diagonal>
+void double_pass(HF *hf, const Double_pass &p, int wrap, double s, double a, double *draws)
 {
     const int W = hf->xsize, H = hf->ysize;
     float *d = hf->data;
-    for (int r = p.row0; r < H; r += 2) {
+    const int count = p.col0 < W ? (W - p.col0 + 1) / 2 : 0;
+    for (int r = p.row0; r < H && count > 0; r += 2) {
         const int ru = nb_index(r - 1, H, wrap), rd = nb_index(r + 1, H, wrap);
         float *up = d + (size_t)ru * W, *mid = d + (size_t)r * W, *down = d + (size_t)rd * W;
-        for (int c = p.col0; c < W; c += 2) {
-            int cl = c - 1, cr = c + 1;
-            if (c == 0 || c >= W - 1) {
-                cl = nb_index(c - 1, W, wrap);
-                cr = nb_index(c + 1, W, wrap);
-            }
-            double n0, n1, n2, n3;
-            if (p.diagonal) {
-                n0 = down[cr];
-                n1 = down[cl];
-                n2 = up[cr];
-                n3 = up[cl];
-            } else {
-                n0 = mid[cr];
-                n1 = mid[cl];
-                n2 = down[c];
-                n3 = up[c];
-            }
-            double m = (n0 + n1 + n2 + n3) * 0.25;
-            double lo = n0, hi = n0;
-            if (n1 < lo) lo = n1;
-            if (n1 > hi) hi = n1;
-            if (n2 < lo) lo = n2;
-            if (n2 > hi) hi = n2;
-            if (n3 < lo) lo = n3;
-            if (n3 > hi) hi = n3;
-            double u = rand4_mean();
-            mid[c] = (float)(m + p.factor * (s + a * (hi - lo)) * (u - 0.5));
+        rand4_mean_fill(draws, count);
+        auto point = [&](int c, int cl, int cr, double u) __attribute__((always_inline)) {
+            if (diagonal)
+                mid[c] = displaced(down[cr], down[cl], up[cr], up[cl], p.factor, s, a, u);
+            else
+                mid[c] = displaced(mid[cr], mid[cl], down[c], up[c], p.factor, s, a, u);
+        };
+        int c = p.col0, k = 0;
+        if (c == 0) {
+            point(0, nb_index(-1, W, wrap), nb_index(1, W, wrap), draws[k++]);
+            c += 2;
         }
+        for (; c < W - 1; c += 2)
+            point(c, c - 1, c + 1, draws[k++]);
+        if (c < W)
+            point(c, nb_index(c - 1, W, wrap), nb_index(c + 1, W, wrap), draws[k++]);
     }
 }
 
@@ -149,9 +145,17 @@ int h_double(double a, double b)
         return 1;
     }
     const double s = b / std::sqrt((double)W * (double)H);
-    HF out;
-    if (hf_new(&out, (int)W, (int)H, x->name))
+    // One row's draws at a time.
+    double *draws = (double *)malloc(((size_t)W / 2 + 1) * sizeof(double));
+    if (!draws) {
+        msg_printf("Error: out of memory.\n");
         return 1;
+    }
+    HF out;
+    if (hf_new(&out, (int)W, (int)H, x->name)) {
+        free(draws);
+        return 1;
+    }
     msg_printf("doubling to %dx%d ", (int)W, (int)H);
     float *d = out.data;
     for (int r = 0; r < h; r++) {
@@ -174,10 +178,15 @@ int h_double(double a, double b)
     }
     seed_generators();
     for (const Double_pass &p : double_passes) {
-        double_pass(&out, p, tiles, s, a);
+        if (p.diagonal)
+            double_pass<1>(&out, p, tiles, s, a, draws);
+        else
+            double_pass<0>(&out, p, tiles, s, a, draws);
         msg_printf("%s", p.done);
     }
-    replace_slot(HF_X, &out);
+    free(draws);
+    hf_replace_x(&out);
+    hf_minmax();
     return 0;
 }
 
@@ -192,7 +201,7 @@ int half()
         return 1;
     }
     HF out;
-    if (hf_new(&out, w, h, x->name))
+    if (hf_new_unset(&out, w, h, 1, x->name))
         return 1;
     msg_printf("Diminishing to %dx%d\n", w, h);
     const int sw = x->xsize;
@@ -207,7 +216,8 @@ int half()
             dst[c] = (float)(sum * 0.25L);
         }
     }
-    replace_slot(x, &out);
+    hf_replace_x(&out);
+    hf_minmax();
     return 0;
 }
 
@@ -255,8 +265,7 @@ int rescale(int xsize, int ysize)
     if (failed)
         msg_printf("Error: out of memory.\n");
     else
-        failed = x->complex ? hf_alloc_complex(&out, xsize, ysize, x->name)
-                            : hf_alloc(&out, xsize, ysize, x->name);
+        failed = hf_new_unset(&out, xsize, ysize, x->complex ? 2 : 1, x->name);
     if (failed) {
         free(work);
         free(col_k);
@@ -287,7 +296,8 @@ int rescale(int xsize, int ysize)
     free(work);
     free(col_k);
     free(col_s);
-    replace_slot(x, &out);
+    hf_replace_x(&out);
+    hf_minmax();
     return 0;
 }
 
@@ -310,6 +320,7 @@ int clip(int x0, int y0, int w, int h)
     for (int r = 0; r < h; r++)
         memcpy(out.data + (size_t)r * w, x->data + (size_t)(y0 + r) * x->xsize + x0,
                (size_t)w * sizeof(float));
-    replace_slot(x, &out);
+    hf_replace_x(&out);
+    hf_minmax();
     return 0;
 }

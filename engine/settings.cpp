@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "engine/settings_table.h"
+
 const char *const mox_version = "v0.4f";
 const char *const mox_build_date = "Mar 14 2001";
 
@@ -34,16 +36,7 @@ int orbsmooth;
 
 int gfx_width = 1024, gfx_height = 768;
 int view_w = 600, view_h = 600;
-int show_w = 600, show_h = 600;
 
-const View_defaults view_defaults = {
-    {0.0, -1.6, -3.2}, {0.0, 0.0, 0.0}, {100.0, -20.0, -100.0},
-    40.0f * 256.0f / 360.0f, 0.8};
-Vec3 eye, lookat, light;
-float fov;
-double brightness;
-
-int hf_changed;
 time_t tick_time;
 char last_load_path[256];
 char last_save_path[256];
@@ -62,38 +55,10 @@ void settings_set_mode(int mode)
 
 void settings_defaults()
 {
-    show_w = view_w;
-    show_h = view_h;
-    histbins = 1000;
-    nskip = 1;
-    beep = 1;
-    hflabels = 1;
-    randgauss = 1;
-    echo_cmd = 1;
-    v_tile = 0;
-    seed = 0;
-    seed_from_clock = 1;
-    tolerance = 0.01;
-    sl_min = 1.0;
-    sl_scale = 1.0;
-    sigbits = 16;
-    tile_mode = TILE_AUTO;
-    shader = SHADE_LIGHT;
-    nearok = 0.1f;
-    deltaphi = (float)(15.0 * 3.14159265358979323846 / 180.0);
-    deltatheta = (float)(30.0 * 3.14159265358979323846 / 180.0);
-    strcpy(dumpname, "MKdmp");
-    water = 118;
-    hscale = 1.0;
-    orblevel = 5;
-    orbfeaturescale = 0.5;
-    orbsmooth = 1;
-    eye = view_defaults.eye;
-    lookat = view_defaults.lookat;
-    light = view_defaults.light;
-    fov = view_defaults.fov;
-    brightness = view_defaults.brightness;
-    hf_changed = 0;
+    view_state_reset(view_w, view_h);
+    settings_start();
+    view_params_reset();
+    view_motion_reset();
     tick_time = time(nullptr);
     last_load_path[0] = '\0';
     last_save_path[0] = '\0';

@@ -1,11 +1,14 @@
 // The user's variables and the program-wide state every subsystem reads:
 // settings changed by "set" and the dialogs, the screen and view sizes, the
-// view parameters and the changed flag.  Storage only: names, parsing and
-// limits belong to the command language.
+// view parameters and the changed flag.  Storage only: each setting's name,
+// start value, limits and description are its row in settings_table.h.
 #ifndef MOX_ENGINE_SETTINGS_H
 #define MOX_ENGINE_SETTINGS_H
 
 #include <ctime>
+
+#include "engine/view_params.h"
+#include "engine/view_state.h"
 
 extern const char *const mox_version;     // "v0.4f"
 extern const char *const mox_build_date;  // "Mar 14 2001"
@@ -43,24 +46,16 @@ extern int orbsmooth;
 // Screen and view sizes of the chosen mode.
 extern int gfx_width, gfx_height;
 extern int view_w, view_h;
-extern int show_w, show_h;
+// The view parameters (view_params.h) and the view state with hf_changed
+// and the picture size (view_state.h) live in their own units.
 
-// View parameters, stored with y negated.
-struct Vec3 { double x, y, z; };
-struct View_defaults { Vec3 eye, lookat, light; float fov; double brightness; };
-extern const View_defaults view_defaults;
-extern Vec3 eye, lookat, light;
-extern float fov;
-extern double brightness;
-
-extern int hf_changed;
 extern time_t tick_time;
 extern char last_load_path[256];
 extern char last_save_path[256];
 
 // Sets the screen and view sizes of mode 0, 1 or 2 (others are ignored).
 void settings_set_mode(int mode);
-// Gives every setting and view parameter its start value.
+// Gives every setting (through its row) and view parameter its start value.
 void settings_defaults();
 
 #endif

@@ -13,18 +13,44 @@ long long file_bytes_left(FILE *f);
 // and the close succeeded.
 int close_written(FILE *f);
 
-// The same two steps for a unit that has its own words for them: on failure
-// the message say is printed, with path for the one %s it may hold, and the
-// result is null (open_or_say) or 1 (close_or_say).
+// Opens a file for a unit that has its own words for failing: the message
+// say is printed, with path for the one %s it may hold, and the result is
+// null.
 FILE *open_or_say(const char *path, const char *mode, const char *say);
-int close_or_say(FILE *f, const char *path, const char *say);
+
+// A file being saved.  A regular file (or a new one) is written under a
+// temporary name beside it and takes the target's name only once it is
+// completely written, so a save that fails part-way leaves the old file as
+// it was; anything else (a device, a fifo) is written in place.
+struct Save_file {
+    FILE *f;
+    char *temp;    // the temporary file, null when writing in place
+    char *target;  // the name the temporary file takes at the end
+};
+
+// Opens path for saving with the fopen mode ("w" or "wb"); 0 with s->f
+// open, or 1 (errno tells) when nothing could be opened.
+int save_open(Save_file *s, const char *path, const char *mode);
+// Closes s->f.  With keep set and every write through, the file written
+// takes its place and 0 is returned; otherwise the temporary file is
+// removed, the old file is left alone, and 1 is returned.
+int save_close(Save_file *s, int keep);
+
+// save_open and save_close that print say (with path for its %s) when
+// they fail.
+int save_open_or_say(Save_file *s, const char *path, const char *mode, const char *say);
+int save_close_or_say(Save_file *s, const char *path, const char *say);
 
 struct HF;
 
+// 1, after saying so with the path and the limit, when hf is wider than
+// max_w or higher than max_h, which is all a file of the format can hold.
+int too_large_for(HF hf, const char *path, const char *format, int max_w, int max_h);
+
 // Writes the samples a row at a time through one buffer of row_bytes that
 // encode fills from a row of hf.xsize samples, then closes the file as
-// close_or_say does.  The file is closed on every path.
-int write_rows(FILE *f, HF hf, size_t row_bytes,
+// save_close_or_say does.  The file is closed on every path.
+int write_rows(Save_file *s, HF hf, size_t row_bytes,
                void (*encode)(const float *row, unsigned char *out, int n), const char *path,
                const char *cant_write);
 

@@ -17,6 +17,7 @@
 #include "engine/palette_store.h"
 #include "engine/settings.h"
 #include "formats/file_io.h"
+#include "formats/gif_dump.h"
 #include "formats/hf_files.h"
 
 namespace {
@@ -37,18 +38,18 @@ void gd_init()
 // success.
 int put_gif(gdImagePtr im, const char *path)
 {
-    FILE *f = open_or_say(path, "wb", "Could not open output file %s\n");
-    if (!f) {
+    Save_file s;
+    if (save_open_or_say(&s, path, "wb", "Could not open output file %s\n")) {
         gdImageDestroy(im);
         return 1;
     }
     int size = 0;
     void *bytes = gdImageGifPtr(im, &size);
     gdImageDestroy(im);
-    int bad = !bytes || fwrite(bytes, 1, (size_t)size, f) != (size_t)size;
+    int bad = !bytes || fwrite(bytes, 1, (size_t)size, s.f) != (size_t)size;
     if (bytes)
         gdFree(bytes);
-    if (close_written(f))
+    if (save_close(&s, !bad))
         bad = 1;
     if (bad) {
         msg_printf("Could not write output file %s\n", path);
@@ -180,7 +181,7 @@ int read_indices(HF *out, const char *path, int pot)
         w /= 2;
     }
     HF hf;
-    if (hf_alloc(&hf, w, h, path)) {
+    if (hf_new(&hf, w, h, path)) {
         gdImageDestroy(im);
         return 1;
     }
@@ -204,6 +205,8 @@ int read_indices(HF *out, const char *path, int pot)
 
 int write_gif(HF hf, const char *path)
 {
+    if (too_large_for(hf, path, "GIF", 65535, 65535))
+        return 1;
     gdImagePtr im = palette_image(hf.xsize, hf.ysize);
     if (!im)
         return 1;
@@ -226,10 +229,9 @@ int read_gif(HF *out, const char *path)
 
 int write_pot(HF hf, const char *path)
 {
-    if (hf.xsize > (1 << 30)) {
-        msg_printf("Error: out of memory.\n");
+    // The image is twice as wide as the heightfield.
+    if (too_large_for(hf, path, "POT", 32767, 65535))
         return 1;
-    }
     gdImagePtr im = palette_image(2 * hf.xsize, hf.ysize);
     if (!im)
         return 1;
@@ -251,4 +253,17 @@ int write_pot(HF hf, const char *path)
 int read_pot(HF *out, const char *path)
 {
     return read_indices(out, path, 1);
+}
+
+int dump_gif(const unsigned char *pixels, int w, int h, const unsigned char (*palette)[3],
+             const char *path)
+{
+    gdImagePtr im = palette_image(w, h);
+    if (!im)
+        return 1;
+    for (int i = 0; i < 256; i++)
+        gdImageColorAllocate(im, palette[i][0] << 2, palette[i][1] << 2, palette[i][2] << 2);
+    for (int r = 0; r < h; r++)
+        memcpy(im->pixels[r], pixels + (size_t)r * w, (size_t)w);
+    return put_gif(im, path);
 }

@@ -102,7 +102,7 @@ int read_mat_body(FILE *f, HF *out, const char *path)
         return 1;
     }
     HF hf;
-    if (planes == 2 ? hf_alloc_complex(&hf, ncols, mrows, path) : hf_alloc(&hf, ncols, mrows, path))
+    if (planes == 2 ? hf_new_complex(&hf, ncols, mrows, path) : hf_new(&hf, ncols, mrows, path))
         return 1;
     size_t plane = (size_t)ncols * mrows;
     if (read_plane(f, hf.data, ncols, mrows, elem) ||
@@ -124,21 +124,22 @@ int read_mat(HF *out, const char *path)
 
 int write_mat(HF hf, const char *path, const char *name)
 {
-    FILE *f = open_or_say(path, "wb", "Error opening file %s.\n");
-    if (!f)
+    Save_file s;
+    if (save_open_or_say(&s, path, "wb", "Error opening file %s.\n"))
         return 1;
+    FILE *f = s.f;
     int32_t head[5] = {10, hf.ysize, hf.xsize, hf.complex ? 1 : 0, (int32_t)strlen(name) + 1};
     if (fwrite(head, 4, 5, f) != 5 || fwrite(name, 1, strlen(name) + 1, f) != strlen(name) + 1) {
-        fclose(f);
+        save_close(&s, 0);
         msg_printf("Error writing file %s.\n", path);
         return 1;
     }
     size_t plane = (size_t)hf.xsize * hf.ysize;
     if (write_plane(f, hf.data, hf.xsize, hf.ysize) ||
         (hf.complex && write_plane(f, hf.data + plane, hf.xsize, hf.ysize))) {
-        fclose(f);
+        save_close(&s, 0);
         msg_printf("Trouble writing data to file %s.\n", path);
         return 1;
     }
-    return close_or_say(f, path, "Error closing file %s.\n");
+    return save_close_or_say(&s, path, "Error closing file %s.\n");
 }

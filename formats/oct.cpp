@@ -71,7 +71,7 @@ int sizes_ok(long long cols, long long rows)
 int make_hf(Oct_state *s, long long cols, long long rows)
 {
     HF hf;
-    if (hf_alloc(&hf, (int)cols, (int)rows, s->name))
+    if (hf_new(&hf, (int)cols, (int)rows, s->name))
         return 1;
     if (s->hf.data) {
         size_t n = (size_t)cols * rows;
@@ -132,12 +132,15 @@ int keyword(const char **pp, const char *eol, const char *kw)
 int data_line(Oct_state *s, const char *line, const char *eol, const char **next)
 {
     if (s->have_rows && s->have_cols) {
-        if (!s->hf.data || (size_t)s->hf.xsize * s->hf.ysize != (size_t)(s->cols * s->rows)) {
-            if (!sizes_ok(s->cols, s->rows))
-                return 1;
+        // The sizes are checked before their product is formed: a header
+        // met after the first rows may declare any count.
+        if (!sizes_ok(s->cols, s->rows))
+            return 1;
+        const size_t want = (size_t)s->cols * (size_t)s->rows;
+        if (!s->hf.data || (size_t)s->hf.xsize * s->hf.ysize != want) {
             // Each number takes at least a character and a separator.
             size_t room = (size_t)(s->end - line) / 2 + 1;
-            if ((size_t)(s->cols * s->rows) > s->stored + room) {
+            if (want > s->stored + room) {
                 msg_printf("Unexpected end of file encountered when reading [.oct].\n");
                 return 1;
             }
@@ -296,9 +299,10 @@ int read_oct(HF *out, const char *path)
 
 int write_oct(HF hf, const char *path, const char *name)
 {
-    FILE *f = open_or_say(path, "w", "Could not open output file %s\n");
-    if (!f)
+    Save_file s;
+    if (save_open_or_say(&s, path, "w", "Could not open output file %s\n"))
         return 1;
+    FILE *f = s.f;
     fprintf(f, "# name: %s\n# type: matrix\n# rows: %d\n# columns: %d\n", name, hf.ysize,
             hf.xsize);
     const float *p = hf.data;
@@ -307,5 +311,5 @@ int write_oct(HF hf, const char *path, const char *name)
             fprintf(f, "%e ", *p++);
         fputc('\n', f);
     }
-    return close_or_say(f, path, "Could not write output file %s\n");
+    return save_close_or_say(&s, path, "Could not write output file %s\n");
 }

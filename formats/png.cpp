@@ -74,6 +74,9 @@ int read_png_into(Png_read *r, const char *path)
         return 1;
     }
     png_init_io(r->png, r->f);
+    // Any size a heightfield can hold is read (hf_size_ok below is the
+    // guard), so every file written here loads again.
+    png_set_user_limits(r->png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
     png_read_info(r->png, r->info);
     png_uint_32 w = png_get_image_width(r->png, r->info);
     png_uint_32 h = png_get_image_height(r->png, r->info);
@@ -119,7 +122,7 @@ int read_png_into(Png_read *r, const char *path)
     }
     for (size_t y = 0; y < nrows; y++)
         r->rows[y] = r->image + y * rowbytes;
-    if (hf_alloc(&r->hf, (int)w, (int)h, path)) {
+    if (hf_new(&r->hf, (int)w, (int)h, path)) {
         msg_printf("Out of memory reading %s.\n", path);
         return 1;
     }
@@ -140,19 +143,16 @@ int read_png_into(Png_read *r, const char *path)
 // Opens the file and makes libpng's record for it with this unit's
 // handlers; null when the file cannot be opened (said), *png null when the
 // record cannot be made.
-FILE *open_png(const char *path, int writing, png_structp *png)
+FILE *open_png(const char *path, png_structp *png)
 {
-    FILE *f = writing ? open_or_say(path, "wb", "Trouble opening PNG file %s\n")
-                      : open_or_say(path, "rb", "Error opening PNG file %s.\n");
-    if (f && writing)
-        *png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, png_fail, png_quiet);
-    else if (f)
+    FILE *f = open_or_say(path, "rb", "Error opening PNG file %s.\n");
+    if (f)
         *png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, png_fail, png_quiet);
     return f;
 }
 
 struct Png_write {
-    FILE *f;
+    Save_file out;
     png_structp png;
     png_infop info;
     unsigned char *row;
@@ -167,7 +167,9 @@ int write_png_from(Png_write *s, HF hf, const char *path)
     int bits = sigbits < 1 ? 1 : sigbits > 16 ? 16 : sigbits;
     int depth = bits <= 8 ? 8 : 16;
     unsigned mask = (0xFF00u >> (depth == 8 ? bits : bits - 8)) & 0xFFu;
-    png_init_io(s->png, s->f);
+    png_init_io(s->png, s->out.f);
+    // The format holds every size a heightfield can have.
+    png_set_user_limits(s->png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
     png_set_IHDR(s->png, s->info, (png_uint_32)hf.xsize, (png_uint_32)hf.ysize, depth,
                  PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
@@ -204,7 +206,7 @@ int read_png(HF *out, const char *path)
 {
     Png_read r;
     memset(&r, 0, sizeof r);
-    r.f = open_png(path, 0, &r.png);
+    r.f = open_png(path, &r.png);
     if (!r.f)
         return 1;
     if (r.png)
@@ -228,18 +230,18 @@ int write_png(HF hf, const char *path)
 {
     Png_write s;
     memset(&s, 0, sizeof s);
-    s.f = open_png(path, 1, &s.png);
-    if (!s.f)
+    if (save_open_or_say(&s.out, path, "wb", "Trouble opening PNG file %s\n"))
         return 1;
+    s.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, png_fail, png_quiet);
     if (!s.png) {
-        fclose(s.f);
+        save_close(&s.out, 0);
         msg_printf("Error opening PNG file.\n");
         return 1;
     }
     s.row = (unsigned char *)malloc((size_t)hf.xsize * 2);
     if (!s.row) {
         png_destroy_write_struct(&s.png, nullptr);
-        fclose(s.f);
+        save_close(&s.out, 0);
         msg_printf("Memory allocation error");
         return 1;
     }
@@ -247,14 +249,14 @@ int write_png(HF hf, const char *path)
     if (!s.info) {
         png_destroy_write_struct(&s.png, nullptr);
         free(s.row);
-        fclose(s.f);
+        save_close(&s.out, 0);
         msg_printf("Memory error opening PNG file.\n");
         return 1;
     }
     int rc = write_png_from(&s, hf, path);
     png_destroy_write_struct(&s.png, &s.info);
     free(s.row);
-    if (close_written(s.f) && rc == 0) {
+    if (save_close(&s.out, rc == 0) && rc == 0) {
         msg_printf("Had error writing PNG file %s.\n", path);
         rc = 1;
     }

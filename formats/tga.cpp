@@ -45,7 +45,7 @@ int read_tga_body(FILE *f, HF *out, const char *path)
         return 1;
     }
     HF hf;
-    if (hf_alloc(&hf, w, ht, path))
+    if (hf_new(&hf, w, ht, path))
         return 1;
     unsigned char *row = (unsigned char *)malloc((size_t)w * 3);
     if (!row) {
@@ -91,12 +91,10 @@ int read_tga(HF *out, const char *path)
 
 int write_tga(HF hf, const char *path)
 {
-    if (hf.xsize > 65535 || hf.ysize > 65535) {
-        msg_printf("Trouble writing TGA file %s\n", path);
+    if (too_large_for(hf, path, "TGA", 65535, 65535))
         return 1;
-    }
-    FILE *f = open_or_say(path, "wb", cant_open);
-    if (!f)
+    Save_file s;
+    if (save_open_or_say(&s, path, "wb", cant_open))
         return 1;
     unsigned char h[18] = {0};
     h[2] = 2;
@@ -106,6 +104,6 @@ int write_tga(HF hf, const char *path)
     h[15] = (unsigned char)(hf.ysize >> 8);
     h[16] = 24;
     h[17] = 0x20;
-    fwrite(h, 1, 18, f);
-    return write_rows(f, hf, (size_t)hf.xsize * 3, tga_row, path, "Trouble writing TGA file %s\n");
+    fwrite(h, 1, 18, s.f);
+    return write_rows(&s, hf, (size_t)hf.xsize * 3, tga_row, path, "Trouble writing TGA file %s\n");
 }

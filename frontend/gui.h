@@ -27,34 +27,89 @@ enum {
     DF_COUNT = 15
 };
 
-// Objects of the main dialog that other units address by number.
+// Objects of the main dialog, in the order of its table (gui_main.cpp).
+// Code addresses them by these names only.
 enum {
-    OBJ_BACKGROUND = 0,
-    OBJ_VIEW_FRAME = 1,
-    OBJ_HFVIEW = 2,
-    OBJ_CMDLINE = 6,
-    OBJ_DO = 7,
-    OBJ_CONTEXT_HELP = 8,
-    OBJ_HISTORY_BACK = 9,
-    OBJ_HISTORY_FWD = 10,
-    OBJ_MSGBOX = 14,
-    OBJ_MSGWIN_BUTTON = 15,
-    OBJ_STACKBOX = 28,
-    OBJ_MENU = 29,
-    OBJ_MESHLIST = 33,
-    OBJ_WATER_SLIDER = 49,
-    OBJ_WATER_LABEL1 = 50,
-    OBJ_WATER_LABEL2 = 51,
-    MAIN_DIALOG_OBJECTS = 56
+    OBJ_BACKGROUND,
+    OBJ_VIEW_FRAME,
+    OBJ_HFVIEW,
+    // command panel: moves with the bottom of the view area
+    OBJ_CMD_PANEL,
+    OBJ_CMD_HEADING,
+    OBJ_CMD_FRAME,
+    OBJ_CMDLINE,
+    OBJ_DO,
+    OBJ_CONTEXT_HELP,
+    OBJ_HISTORY_BACK,
+    OBJ_HISTORY_FWD,
+    OBJ_HELP_INDEX,
+    // message panel
+    OBJ_MSG_PANEL,
+    OBJ_MSG_HEADING,
+    OBJ_MSGBOX,
+    OBJ_MSGWIN_BUTTON,
+    // stack panel: this and all below move with the right of the view area
+    OBJ_STACK_PANEL,
+    OBJ_STACK_HEADING,
+    OBJ_SHOW4,
+    OBJ_COPY1,
+    OBJ_COPY2,
+    OBJ_PASTE,
+    OBJ_DUP,
+    OBJ_SWAP,
+    OBJ_POP,
+    OBJ_ROT,
+    OBJ_ROT3,
+    OBJ_CLEAR,
+    OBJ_STACKBOX,
+    OBJ_MENU,
+    // views panel
+    OBJ_VIEWS_PANEL,
+    OBJ_VIEWS_HEADING,
+    OBJ_MESH_LABEL,
+    OBJ_MESHLIST,
+    OBJ_BACK,
+    OBJ_FORWARD,
+    OBJ_UP,
+    OBJ_DOWN,
+    OBJ_LEFT,
+    OBJ_RIGHT,
+    OBJ_SPEED_UP,
+    OBJ_SPEED_DOWN,
+    OBJ_SPEED_LABEL,
+    OBJ_VIEW3D,
+    OBJ_VIEW3D_FULL,
+    OBJ_SHOW,
+    OBJ_SHOW_HALF,
+    OBJ_SHOW_FULL,
+    OBJ_WATER_HEADING,
+    OBJ_WATER_SLIDER,
+    OBJ_WATER_LABEL1,
+    OBJ_WATER_LABEL2,
+    // keys that work wherever the focus is
+    OBJ_KEY_DUMP_SCREEN,
+    OBJ_KEY_DUMP_VIEW,
+    OBJ_KEY_HELP,
+    OBJ_KEY_QUIT,
+    MAIN_DIALOG_OBJECTS
+};
+
+// Objects of the big messages window.
+enum {
+    MSGWIN_BACKGROUND,
+    MSGWIN_TITLE,
+    MSGWIN_BOX,
+    MSGWIN_SMALL_BUTTON,
+    MSGWIN_CLOSE,
+    MSGWIN_OBJECTS
 };
 
 extern DATAFILE *datafile;
 extern DIALOG main_dialog[MAIN_DIALOG_OBJECTS + 1];
-extern DIALOG msg_dialog[6];
+extern DIALOG msg_dialog[MSGWIN_OBJECTS + 1];
 extern BITMAP *view_area;
 extern BITMAP *view_backup;
 extern BITMAP *readout_sprite;
-extern char water_labels[2][10];
 
 int gui_main();
 void gui_layout();

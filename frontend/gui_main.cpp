@@ -5,6 +5,7 @@
 // main dialog is laid out for 1024 x 768; gui_layout moves the bottom and
 // right-hand panels for the smaller screens.
 #include "frontend/gui.h"
+#include "frontend/show2d.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,14 +13,15 @@
 
 #include "engine/hooks.h"
 #include "engine/msg.h"
+#include "engine/palette.h"
 #include "engine/settings.h"
+#include "frontend/view3d.h"
+#include "frontend/dumps.h"
 
 DATAFILE *datafile;
 BITMAP *view_area;
 BITMAP *view_backup;
 BITMAP *readout_sprite;
-// The palette unit writes these whenever the water level moves.
-char water_labels[2][10] = {"118", "0.46"};
 
 static int gui_live;   // the main dialog is on the screen
 
@@ -29,67 +31,67 @@ static int gui_live;   // the main dialog is on the screen
 // The table as at 1024 x 768 (view area 600 x 600).
 DIALOG main_dialog[MAIN_DIALOG_OBJECTS + 1] = {
     // proc, x, y, w, h, fg, bg, key, flags, d1, d2, dp, dp2, dp3
-    {d_box_proc, 0, 0, 1023, 767, 80, 100, 0, 0, 0, 0, nullptr, nullptr, nullptr},
-    {d_box_proc, 3, 3, 606, 606, 255, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
-    {d_hfview_proc, 5, 5, 600, 600, 0, 255, 0, 0, 0, 0, nullptr, nullptr, nullptr},
+    {d_box_proc, 0, 0, 1023, 767, 80, 100, 0, 0, 0, 0, nullptr, nullptr, nullptr},  // OBJ_BACKGROUND
+    {d_box_proc, 3, 3, 606, 606, 255, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},  // OBJ_VIEW_FRAME
+    {d_hfview_proc, 5, 5, 600, 600, 0, 255, 0, 0, 0, 0, nullptr, nullptr, nullptr},  // OBJ_HFVIEW
     // command panel
-    {d_box_proc, 5, 617, 630, 32, 180, 140, 0, 0, 0, 0, nullptr, nullptr, nullptr},
-    {help_button_proc, 24, 621, 80, 8, 0, 140, 0, D_EXIT, 0, 0, TXT("Command"), TXT("command"), nullptr},
-    {d_box_proc, 20, 631, 610, 14, 255, 255, 0, 0, 0, 0, nullptr, nullptr, nullptr},
-    {d_cmdline_proc, 20, 634, 610, 15, 0, 255, 0, 0, 100, 0, cmdline_text, nullptr, nullptr},
-    {do_button_proc, 120, 614, 30, 10, 0, 180, 0, D_EXIT, 0, 0, TXT("Do"), nullptr, nullptr},
-    {context_help_button_proc, 160, 614, 30, 10, 0, 180, 8, D_EXIT, 0, 0, TXT("?"), nullptr, nullptr},
-    {history_back_proc, 7, 621, 10, 10, 0, 180, 0, D_EXIT, 0, 0, nullptr, nullptr, nullptr},
-    {history_fwd_proc, 7, 633, 10, 10, 0, 180, 0, D_EXIT, 0, 0, nullptr, nullptr, nullptr},
-    {help_index_button_proc, 618, 614, 12, 10, 0, 180, 0, D_EXIT, 0, 0, TXT("?"), nullptr, nullptr},
+    {d_box_proc, 5, 617, 630, 32, 180, 140, 0, 0, 0, 0, nullptr, nullptr, nullptr},  // OBJ_CMD_PANEL
+    {help_button_proc, 24, 621, 80, 8, 0, 140, 0, D_EXIT, 0, 0, TXT("Command"), TXT("command"), nullptr},  // OBJ_CMD_HEADING
+    {d_box_proc, 20, 631, 610, 14, 255, 255, 0, 0, 0, 0, nullptr, nullptr, nullptr},  // OBJ_CMD_FRAME
+    {d_cmdline_proc, 20, 634, 610, 15, 0, 255, 0, 0, 100, 0, cmdline_text, nullptr, nullptr},  // OBJ_CMDLINE
+    {do_button_proc, 120, 614, 30, 10, 0, 180, 0, D_EXIT, 0, 0, TXT("Do"), nullptr, nullptr},  // OBJ_DO
+    {context_help_button_proc, 160, 614, 30, 10, 0, 180, 8, D_EXIT, 0, 0, TXT("?"), nullptr, nullptr},  // OBJ_CONTEXT_HELP
+    {history_back_proc, 7, 621, 10, 10, 0, 180, 0, D_EXIT, 0, 0, nullptr, nullptr, nullptr},  // OBJ_HISTORY_BACK
+    {history_fwd_proc, 7, 633, 10, 10, 0, 180, 0, D_EXIT, 0, 0, nullptr, nullptr, nullptr},  // OBJ_HISTORY_FWD
+    {help_index_button_proc, 618, 614, 12, 10, 0, 180, 0, D_EXIT, 0, 0, TXT("?"), nullptr, nullptr},  // OBJ_HELP_INDEX
     // message panel
-    {d_box_proc, 5, 649, 630, 66, 180, 140, 0, 0, 0, 0, nullptr, nullptr, nullptr},
-    {help_button_proc, 24, 654, 88, 8, 0, 140, 0, D_EXIT, 0, 0, TXT("Messages"), TXT("message"), nullptr},
-    {d_msgbox_proc, 10, 664, 620, 46, 0, 255, 0, 0, 0, 0, msg_buffer, nullptr, nullptr},
-    {msgwin_button_proc, 618, 652, 10, 10, 0, 180, 0, D_EXIT, 0, 0, nullptr, nullptr, nullptr},
+    {d_box_proc, 5, 649, 630, 66, 180, 140, 0, 0, 0, 0, nullptr, nullptr, nullptr},  // OBJ_MSG_PANEL
+    {help_button_proc, 24, 654, 88, 8, 0, 140, 0, D_EXIT, 0, 0, TXT("Messages"), TXT("message"), nullptr},  // OBJ_MSG_HEADING
+    {d_msgbox_proc, 10, 664, 620, 46, 0, 255, 0, 0, 0, 0, msg_buffer, nullptr, nullptr},  // OBJ_MSGBOX
+    {msgwin_button_proc, 618, 652, 10, 10, 0, 180, 0, D_EXIT, 0, 0, nullptr, nullptr, nullptr},  // OBJ_MSGWIN_BUTTON
     // stack panel
-    {d_box_proc, 610, 190, 265, 175, 180, 140, 0, 0, 0, 0, nullptr, nullptr, nullptr},
-    {help_button_proc, 615, 195, 144, 8, 0, 140, 0, D_EXIT, 0, 0, TXT("Height Field Stack"), TXT("stack"), nullptr},
-    {show4_button_proc, 615, 210, 54, 10, 0, 196, 0, D_EXIT, 0, 0, TXT("Show 4"), nullptr, nullptr},
-    {d_cmdbutton_proc, 805, 200, 50, 12, 0, 196, 0, D_EXIT, 0, 0, TXT("copy 1"), TXT("copy 1"), nullptr},
-    {d_cmdbutton_proc, 860, 200, 10, 12, 0, 196, 0, D_EXIT, 0, 0, TXT("2"), TXT("copy 2"), nullptr},
-    {d_cmdbutton_proc, 805, 217, 50, 12, 0, 196, 0, D_EXIT, 0, 0, TXT("paste"), TXT("paste"), nullptr},
-    {d_cmdbutton_proc, 615, 240, 30, 12, 0, 196, 4, D_EXIT, 0, 0, TXT("&Dup"), TXT("dup"), nullptr},
-    {d_cmdbutton_proc, 650, 240, 38, 12, 0, 196, 19, D_EXIT, 0, 0, TXT("&Swap"), TXT("swap"), nullptr},
-    {d_cmdbutton_proc, 693, 240, 30, 12, 0, 196, 16, D_EXIT, 0, 0, TXT("&Pop"), TXT("pop"), nullptr},
-    {d_cmdbutton_proc, 728, 240, 30, 12, 0, 196, 18, D_EXIT, 0, 0, TXT("&Rot"), TXT("rot"), nullptr},
-    {d_cmdbutton_proc, 763, 240, 38, 12, 0, 196, 20, D_EXIT, 0, 0, TXT("ro&T3"), TXT("rot3"), nullptr},
-    {d_cmdbutton_proc, 806, 240, 46, 12, 0, 196, 12, D_EXIT, 0, 0, TXT("c&Lear"), TXT("clear"), nullptr},
-    {d_stacklist_proc, 610, 255, 265, 105, 0, 255, 0, 0, 0, 0, stack_text, nullptr, nullptr},
-    {d_menu_proc, 615, 1, 0, 0, 0, 0, 0, 0, 0, 0, menu_bar, nullptr, nullptr},
+    {d_box_proc, 610, 190, 265, 175, 180, 140, 0, 0, 0, 0, nullptr, nullptr, nullptr},  // OBJ_STACK_PANEL
+    {help_button_proc, 615, 195, 144, 8, 0, 140, 0, D_EXIT, 0, 0, TXT("Height Field Stack"), TXT("stack"), nullptr},  // OBJ_STACK_HEADING
+    {show4_button_proc, 615, 210, 54, 10, 0, 196, 0, D_EXIT, 0, 0, TXT("Show 4"), nullptr, nullptr},  // OBJ_SHOW4
+    {d_cmdbutton_proc, 805, 200, 50, 12, 0, 196, 0, D_EXIT, 0, 0, TXT("copy 1"), TXT("copy 1"), nullptr},  // OBJ_COPY1
+    {d_cmdbutton_proc, 860, 200, 10, 12, 0, 196, 0, D_EXIT, 0, 0, TXT("2"), TXT("copy 2"), nullptr},  // OBJ_COPY2
+    {d_cmdbutton_proc, 805, 217, 50, 12, 0, 196, 0, D_EXIT, 0, 0, TXT("paste"), TXT("paste"), nullptr},  // OBJ_PASTE
+    {d_cmdbutton_proc, 615, 240, 30, 12, 0, 196, 4, D_EXIT, 0, 0, TXT("&Dup"), TXT("dup"), nullptr},  // OBJ_DUP
+    {d_cmdbutton_proc, 650, 240, 38, 12, 0, 196, 19, D_EXIT, 0, 0, TXT("&Swap"), TXT("swap"), nullptr},  // OBJ_SWAP
+    {d_cmdbutton_proc, 693, 240, 30, 12, 0, 196, 16, D_EXIT, 0, 0, TXT("&Pop"), TXT("pop"), nullptr},  // OBJ_POP
+    {d_cmdbutton_proc, 728, 240, 30, 12, 0, 196, 18, D_EXIT, 0, 0, TXT("&Rot"), TXT("rot"), nullptr},  // OBJ_ROT
+    {d_cmdbutton_proc, 763, 240, 38, 12, 0, 196, 20, D_EXIT, 0, 0, TXT("ro&T3"), TXT("rot3"), nullptr},  // OBJ_ROT3
+    {d_cmdbutton_proc, 806, 240, 46, 12, 0, 196, 12, D_EXIT, 0, 0, TXT("c&Lear"), TXT("clear"), nullptr},  // OBJ_CLEAR
+    {d_stacklist_proc, 610, 255, 265, 105, 0, 255, 0, 0, 0, 0, stack_text, nullptr, nullptr},  // OBJ_STACKBOX
+    {d_menu_proc, 615, 1, 0, 0, 0, 0, 0, 0, 0, 0, menu_bar, nullptr, nullptr},  // OBJ_MENU
     // views panel
-    {d_box_proc, 610, 16, 260, 160, 180, 140, 0, 0, 0, 0, nullptr, nullptr, nullptr},
-    {help_button_proc, 720, 20, 40, 8, 0, 140, 0, D_EXIT, 0, 0, TXT("Views"), nullptr, nullptr},
-    {d_text_proc, 735, 40, 40, 8, 0, 140, 0, 0, 0, 0, TXT("Mesh"), nullptr, nullptr},
-    {d_meshlist_proc, 735, 50, 40, 35, 0, 255, 0, 0, 0, 0, nullptr, nullptr, nullptr},
-    {d_zoombutton_proc, 616, 29, 18, 18, 0, 196, 0, D_EXIT, 0, 0, TXT("B"), TXT("back"), nullptr},
-    {d_zoombutton_proc, 616, 51, 18, 18, 0, 196, 0, D_EXIT, 0, 0, TXT("F"), TXT("forward"), nullptr},
-    {d_arrowbutton_proc, 662, 24, 18, 16, 0, 196, 0, D_EXIT, 0, 0, nullptr, TXT("up"), nullptr},
-    {d_arrowbutton_proc, 662, 58, 18, 16, 0, 196, 0, D_EXIT, 0, 0, nullptr, TXT("down"), nullptr},
-    {d_arrowbutton_proc, 646, 40, 16, 18, 0, 196, 0, D_EXIT, 0, 0, nullptr, TXT("left"), nullptr},
-    {d_arrowbutton_proc, 680, 40, 16, 18, 0, 196, 0, D_EXIT, 0, 0, nullptr, TXT("right"), nullptr},
-    {speed_up_proc, 662, 84, 14, 14, 0, 196, 0, D_EXIT, 0, 0, nullptr, nullptr, nullptr},
-    {speed_down_proc, 662, 98, 14, 14, 0, 196, 0, D_EXIT, 0, 0, nullptr, nullptr, nullptr},
-    {d_text_proc, 616, 94, 0, 0, 0, 140, 0, 0, 0, 0, TXT("speed"), nullptr, nullptr},
-    {view3d_button_proc, 610, 130, 65, 16, 0, 196, 0, D_EXIT, 0, 0, TXT("3d View"), nullptr, nullptr},
-    {view3d_full_button_proc, 680, 130, 40, 16, 0, 196, 0, D_EXIT, 0, 0, TXT("Full"), nullptr, nullptr},
-    {show_button_proc, 610, 155, 72, 16, 0, 196, 0, D_EXIT, 0, 0, TXT("HF Image"), nullptr, nullptr},
-    {show_half_button_proc, 685, 155, 20, 16, 0, 196, 0, D_EXIT, 0, 0, TXT("/2"), nullptr, nullptr},
-    {show_full_button_proc, 708, 155, 40, 16, 0, 196, 0, D_EXIT, 0, 0, TXT("Full"), nullptr, nullptr},
-    {d_text_proc, 800, 30, 40, 8, 0, 140, 0, 0, 0, 0, TXT("water"), nullptr, nullptr},
-    {d_slider_proc, 810, 40, 10, 100, 0, 140, 0, 0, 100, 46, nullptr, FN(water_slider_cb), nullptr},
-    {d_text_proc, 820, 105, 40, 8, 0, 140, 0, 0, 0, 0, water_labels[0], nullptr, nullptr},
-    {d_text_proc, 820, 115, 50, 8, 0, 140, 0, 0, 0, 0, water_labels[1], nullptr, nullptr},
+    {d_box_proc, 610, 16, 260, 160, 180, 140, 0, 0, 0, 0, nullptr, nullptr, nullptr},  // OBJ_VIEWS_PANEL
+    {help_button_proc, 720, 20, 40, 8, 0, 140, 0, D_EXIT, 0, 0, TXT("Views"), nullptr, nullptr},  // OBJ_VIEWS_HEADING
+    {d_text_proc, 735, 40, 40, 8, 0, 140, 0, 0, 0, 0, TXT("Mesh"), nullptr, nullptr},  // OBJ_MESH_LABEL
+    {d_meshlist_proc, 735, 50, 40, 35, 0, 255, 0, 0, 0, 0, nullptr, nullptr, nullptr},  // OBJ_MESHLIST
+    {d_zoombutton_proc, 616, 29, 18, 18, 0, 196, 0, D_EXIT, 0, 0, TXT("B"), TXT("back"), nullptr},  // OBJ_BACK
+    {d_zoombutton_proc, 616, 51, 18, 18, 0, 196, 0, D_EXIT, 0, 0, TXT("F"), TXT("forward"), nullptr},  // OBJ_FORWARD
+    {d_arrowbutton_proc, 662, 24, 18, 16, 0, 196, 0, D_EXIT, 0, 0, nullptr, TXT("up"), nullptr},  // OBJ_UP
+    {d_arrowbutton_proc, 662, 58, 18, 16, 0, 196, 0, D_EXIT, 0, 0, nullptr, TXT("down"), nullptr},  // OBJ_DOWN
+    {d_arrowbutton_proc, 646, 40, 16, 18, 0, 196, 0, D_EXIT, 0, 0, nullptr, TXT("left"), nullptr},  // OBJ_LEFT
+    {d_arrowbutton_proc, 680, 40, 16, 18, 0, 196, 0, D_EXIT, 0, 0, nullptr, TXT("right"), nullptr},  // OBJ_RIGHT
+    {speed_up_proc, 662, 84, 14, 14, 0, 196, 0, D_EXIT, 0, 0, nullptr, nullptr, nullptr},  // OBJ_SPEED_UP
+    {speed_down_proc, 662, 98, 14, 14, 0, 196, 0, D_EXIT, 0, 0, nullptr, nullptr, nullptr},  // OBJ_SPEED_DOWN
+    {d_text_proc, 616, 94, 0, 0, 0, 140, 0, 0, 0, 0, TXT("speed"), nullptr, nullptr},  // OBJ_SPEED_LABEL
+    {view3d_button_proc, 610, 130, 65, 16, 0, 196, 0, D_EXIT, 0, 0, TXT("3d View"), nullptr, nullptr},  // OBJ_VIEW3D
+    {view3d_full_button_proc, 680, 130, 40, 16, 0, 196, 0, D_EXIT, 0, 0, TXT("Full"), nullptr, nullptr},  // OBJ_VIEW3D_FULL
+    {show_button_proc, 610, 155, 72, 16, 0, 196, 0, D_EXIT, 0, 0, TXT("HF Image"), nullptr, nullptr},  // OBJ_SHOW
+    {show_half_button_proc, 685, 155, 20, 16, 0, 196, 0, D_EXIT, 0, 0, TXT("/2"), nullptr, nullptr},  // OBJ_SHOW_HALF
+    {show_full_button_proc, 708, 155, 40, 16, 0, 196, 0, D_EXIT, 0, 0, TXT("Full"), nullptr, nullptr},  // OBJ_SHOW_FULL
+    {d_text_proc, 800, 30, 40, 8, 0, 140, 0, 0, 0, 0, TXT("water"), nullptr, nullptr},  // OBJ_WATER_HEADING
+    {d_slider_proc, 810, 40, 10, 100, 0, 140, 0, 0, 100, 46, nullptr, FN(water_slider_cb), nullptr},  // OBJ_WATER_SLIDER
+    {d_text_proc, 820, 105, 40, 8, 0, 140, 0, 0, 0, 0, water_labels[0], nullptr, nullptr},  // OBJ_WATER_LABEL1
+    {d_text_proc, 820, 115, 50, 8, 0, 140, 0, 0, 0, 0, water_labels[1], nullptr, nullptr},  // OBJ_WATER_LABEL2
     // keys that work wherever the focus is
-    {d_keyboard_proc, 0, 0, 0, 0, 0, 0, 26, 0, 0, 0, FN(dump_screen), nullptr, nullptr},
-    {d_keyboard_proc, 0, 0, 0, 0, 0, 0, 22, 0, 0, 0, FN(dump_view), nullptr, nullptr},
-    {d_keyboard_proc, 0, 0, 0, 0, 0, 0, 8, 0, KEY_F1, 0, FN(context_help), nullptr, nullptr},
-    {d_keyboard_proc, 0, 0, 0, 0, 0, 0, 0, 0, KEY_ESC, 0, FN(quit_query), nullptr, nullptr},
+    {d_keyboard_proc, 0, 0, 0, 0, 0, 0, 26, 0, 0, 0, FN(dump_screen), nullptr, nullptr},  // OBJ_KEY_DUMP_SCREEN
+    {d_keyboard_proc, 0, 0, 0, 0, 0, 0, 22, 0, 0, 0, FN(dump_view), nullptr, nullptr},  // OBJ_KEY_DUMP_VIEW
+    {d_keyboard_proc, 0, 0, 0, 0, 0, 0, 8, 0, KEY_F1, 0, FN(context_help), nullptr, nullptr},  // OBJ_KEY_HELP
+    {d_keyboard_proc, 0, 0, 0, 0, 0, 0, 0, 0, KEY_ESC, 0, FN(quit_query), nullptr, nullptr},  // OBJ_KEY_QUIT
     {nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
 };
 
@@ -107,15 +109,17 @@ void gui_layout()
         have_base = 1;
     }
     const int base_view = 600;
-    main_dialog[0].w = gfx_width - 1;
-    main_dialog[0].h = gfx_height - 1;
-    main_dialog[1].w = view_w + 6;
-    main_dialog[1].h = view_h + 6;
-    main_dialog[2].w = view_w;
-    main_dialog[2].h = view_h;
-    for (int i = 3; i <= 15; i++)
+    main_dialog[OBJ_BACKGROUND].w = gfx_width - 1;
+    main_dialog[OBJ_BACKGROUND].h = gfx_height - 1;
+    main_dialog[OBJ_VIEW_FRAME].w = view_w + 6;
+    main_dialog[OBJ_VIEW_FRAME].h = view_h + 6;
+    main_dialog[OBJ_HFVIEW].w = view_w;
+    main_dialog[OBJ_HFVIEW].h = view_h;
+    // The command and message panels sit below the view area, the stack
+    // and views panels to its right.
+    for (int i = OBJ_CMD_PANEL; i <= OBJ_MSGWIN_BUTTON; i++)
         main_dialog[i].y = base_y[i] - base_view + view_h;
-    for (int i = 16; i <= 51; i++)
+    for (int i = OBJ_STACK_PANEL; i <= OBJ_WATER_LABEL2; i++)
         main_dialog[i].x = base_x[i] - base_view + view_w;
 }
 
@@ -180,6 +184,23 @@ static void gui_alert(const char *l1, const char *l2, const char *l3, const char
     if (!gui_live)
         return;
     alert(l1, l2, l3, button ? button : "OK", nullptr, 13, 0);
+}
+
+static int gui_ask_yes_no(const char *l1, const char *l2)
+{
+    if (!gui_live)
+        return 0;
+    return alert(l1, l2, nullptr, "Yes", "No", 13, 27) == 1;
+}
+
+// Runs the File menu's "&Save HF image" item, whatever procedure it has.
+static void gui_save_hf_item()
+{
+    for (MENU *m = menu_bar; m->text; m++)
+        if (m->child && strcmp(m->text, "&File") == 0)
+            for (MENU *i = m->child; i->text; i++)
+                if (strcmp(i->text, "&Save HF image") == 0 && i->proc)
+                    i->proc();
 }
 
 static void gui_pointer_wait(int waiting)
@@ -278,6 +299,9 @@ int gui_main()
     }
     set_window_title("MOX");
     set_palette(static_cast<RGB *>(datafile[DF_GRAY256].dat));
+    // Asked only once there is a screen to answer it on.
+    printf("\nHit a key to continue\n");
+    fflush(stdout);
     wait_for_user();
 
     gui_layout();
@@ -285,17 +309,18 @@ int gui_main()
     view_area = create_sub_bitmap(screen, hv->x, hv->y, hv->w, hv->h);
     view_backup = create_bitmap(hv->w, hv->h);
     hv->dp = view_area;
+    palettes_start();
 
     main_dialog[OBJ_HISTORY_BACK].dp = df_bitmap(DF_HISTORYBACKARROW);
     main_dialog[OBJ_HISTORY_FWD].dp = df_bitmap(DF_HISTORYFORWARDARROW);
     main_dialog[OBJ_MSGWIN_BUTTON].dp = df_bitmap(DF_BIGBOXBMP);
-    main_dialog[36].dp = df_bitmap(DF_UPBMP);
-    main_dialog[37].dp = df_bitmap(DF_DOWNBMP);
-    main_dialog[38].dp = df_bitmap(DF_LEFTBMP);
-    main_dialog[39].dp = df_bitmap(DF_RIGHTBMP);
-    main_dialog[40].dp = df_bitmap(DF_UP2BMP);
-    main_dialog[41].dp = df_bitmap(DF_DOWN2BMP);
-    msg_dialog[3].dp = df_bitmap(DF_SMALLBOXBMP);
+    main_dialog[OBJ_UP].dp = df_bitmap(DF_UPBMP);
+    main_dialog[OBJ_DOWN].dp = df_bitmap(DF_DOWNBMP);
+    main_dialog[OBJ_LEFT].dp = df_bitmap(DF_LEFTBMP);
+    main_dialog[OBJ_RIGHT].dp = df_bitmap(DF_RIGHTBMP);
+    main_dialog[OBJ_SPEED_UP].dp = df_bitmap(DF_UP2BMP);
+    main_dialog[OBJ_SPEED_DOWN].dp = df_bitmap(DF_DOWN2BMP);
+    msg_dialog[MSGWIN_SMALL_BUTTON].dp = df_bitmap(DF_SMALLBOXBMP);
 
     BITMAP *tm = df_bitmap(DF_TEXTMOUSE);
     readout_sprite = create_bitmap(tm->w, tm->h);
@@ -312,8 +337,12 @@ int gui_main()
     hooks.key_hit = gui_key_hit;
     hooks.key_read = gui_key_read;
     hooks.alert = gui_alert;
+    hooks.ask_yes_no = gui_ask_yes_no;
+    hooks.save_hf_item = gui_save_hf_item;
     hooks.pointer_wait = gui_pointer_wait;
     hooks.cmdline_entered = gui_cmdline_entered;
+    view3d_install();
+    dumps_install();
     const char *dump = getenv("MOXMSGDUMP");
     if (dump && *dump && (msg_dump = fopen(dump, "w")) != nullptr)
         hooks.msg_tap = gui_msg_tap;

@@ -11,12 +11,12 @@ char stack_text[10000];
 
 #define TXT(s) const_cast<char *>(s)
 
-DIALOG msg_dialog[6] = {
-    {d_box_proc, 0, 0, 640, 480, 180, 140, 0, 0, 0, 0, nullptr, nullptr, nullptr},
-    {d_text_proc, 28, 5, 88, 8, 0, 140, 0, 0, 0, 0, TXT("MK messages"), nullptr, nullptr},
-    {d_msgbox_proc, 5, 15, 630, 460, 0, 255, 0, 0, 0, 0, msg_buffer, nullptr, nullptr},
-    {d_icon_proc, 618, 2, 10, 10, 0, 180, 0, D_EXIT, 0, 0, nullptr, nullptr, nullptr},
-    {d_flatbutton_proc, 2, 2, 12, 12, 0, 180, 13, D_EXIT, 0, 0, TXT("X"), nullptr, nullptr},
+DIALOG msg_dialog[MSGWIN_OBJECTS + 1] = {
+    {d_box_proc, 0, 0, 640, 480, 180, 140, 0, 0, 0, 0, nullptr, nullptr, nullptr},  // MSGWIN_BACKGROUND
+    {d_text_proc, 28, 5, 88, 8, 0, 140, 0, 0, 0, 0, TXT("MK messages"), nullptr, nullptr},  // MSGWIN_TITLE
+    {d_msgbox_proc, 5, 15, 630, 460, 0, 255, 0, 0, 0, 0, msg_buffer, nullptr, nullptr},  // MSGWIN_BOX
+    {d_icon_proc, 618, 2, 10, 10, 0, 180, 0, D_EXIT, 0, 0, nullptr, nullptr, nullptr},  // MSGWIN_SMALL_BUTTON
+    {d_flatbutton_proc, 2, 2, 12, 12, 0, 180, 13, D_EXIT, 0, 0, TXT("X"), nullptr, nullptr},  // MSGWIN_CLOSE
     {nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
 };
 
@@ -40,7 +40,7 @@ int msgwin_button_proc(int msg, DIALOG *d, int c)
 {
     int r = d_iconbutton_proc(msg, d, c);
     if (r == D_CLOSE) {
-        popup_dialog(msg_dialog, 3);
+        popup_dialog(msg_dialog, MSGWIN_SMALL_BUTTON);
         return D_O_K;
     }
     return r;

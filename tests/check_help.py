@@ -11,7 +11,7 @@ begins its name: "#rotate" placed before "#rot" would answer a typed
 and a typed abbreviation finds the first header that begins with it.
 This script
 reads the command words from command/vocabulary.cpp (plus "help" and
-"?") and the setting names from command/vars.cpp, and checks that
+"?") and the setting names from engine/settings_table.cpp, and checks that
 
   - every command word, setting name, fixed topic and help-index word
     lands on a header group that holds exactly that name;
@@ -47,10 +47,10 @@ def read_vocabulary(src):
 
 
 def read_settings(src):
-    text = open(os.path.join(src, "command", "vars.cpp"), encoding="utf-8").read()
-    names = re.findall(r'keyword_match\(name,\s*"([^"]+)"', text)
+    text = open(os.path.join(src, "engine", "settings_table.cpp"), encoding="utf-8").read()
+    names = re.findall(r'\{"([^"]+)",\s*\d+,\s*SETTING_', text)
     if len(names) < 20:
-        raise SystemExit("only %d setting names found in vars.cpp" % len(names))
+        raise SystemExit("only %d setting names found in settings_table.cpp" % len(names))
     return names
 
 

@@ -48,7 +48,7 @@ struct Engine1 : ::testing::Test {
     HF *push(int xs, int ys, const std::vector<float> &v, const char *name = "t")
     {
         HF *h = stack_push();
-        EXPECT_EQ(hf_alloc(h, xs, ys, name), 0);
+        EXPECT_EQ(hf_new(h, xs, ys, name), 0);
         for (size_t i = 0; i < v.size(); i++)
             h->data[i] = v[i];
         hf_minmax_of(h);
@@ -383,14 +383,14 @@ TEST_F(Engine1, CompositFormulas)
 TEST_F(Engine1, CompositWithComplex)
 {
     HF *y = stack_push();
-    ASSERT_EQ(hf_alloc_complex(y, 2, 1, "cy"), 0);
+    ASSERT_EQ(hf_new_complex(y, 2, 1, "cy"), 0);
     y->data[0] = 1; y->data[1] = 2; y->data[2] = 10; y->data[3] = 20;
     push(2, 1, {5, 6});
     ASSERT_EQ(composit("add", 0, 0, 0), 0);
     EXPECT_EQ(HF_X->complex, 1);
     EXPECT_EQ(samples(HF_X), (std::vector<float>{6, 8, 10, 20}));
     HF *x = stack_push();
-    ASSERT_EQ(hf_alloc_complex(x, 2, 1, "cx"), 0);
+    ASSERT_EQ(hf_new_complex(x, 2, 1, "cx"), 0);
     x->data[0] = 0; x->data[1] = 1; x->data[2] = 0; x->data[3] = 1;
     said.clear();
     EXPECT_EQ(composit("add", 0, 0, 0), 1);
@@ -462,7 +462,7 @@ TEST_F(Engine1, SoftCeilingAndFloor)
 TEST_F(Engine1, ComplexFunctionsOnComplexX)
 {
     HF *x = stack_push();
-    ASSERT_EQ(hf_alloc_complex(x, 1, 1, "c"), 0);
+    ASSERT_EQ(hf_new_complex(x, 1, 1, "c"), 0);
     x->data[0] = 0.5f; x->data[1] = 0.25f;
     ASSERT_EQ(oneop("csin", 1, 0), 0);
     EXPECT_EQ(x->data[0], (float)(std::sin(0.5) * std::cosh(0.25)));
@@ -499,7 +499,7 @@ TEST_F(Engine1, Differences)
             EXPECT_EQ(HF_X->data[r * 7 + c], (float)std::sqrt(dx * dx + dy * dy));
         }
     HF *cx = stack_push();
-    hf_alloc_complex(cx, 2, 2, "c");
+    hf_new_complex(cx, 2, 2, "c");
     said.clear();
     EXPECT_EQ(diff("diff"), 1);
     EXPECT_EQ(said, "diff error: matrix is complex.\n");
@@ -645,7 +645,7 @@ TEST_F(Engine1, SmoothAgainstReference)
 TEST_F(Engine1, SmoothKeepsImaginaryPlane)
 {
     HF *x = stack_push();
-    ASSERT_EQ(hf_alloc_complex(x, 3, 1, "c"), 0);
+    ASSERT_EQ(hf_new_complex(x, 3, 1, "c"), 0);
     const float v[] = {0, 3, 0, 7, 8, 9};
     memcpy(x->data, v, sizeof v);
     said.clear();
@@ -848,7 +848,7 @@ TEST_F(Engine1, EqualizeSmallField)
     EXPECT_EQ(said, "equalize internal error! HF min/max inaccurate.\n");
     EXPECT_EQ(HF_X->data, d);
     HF *c = stack_push();
-    hf_alloc_complex(c, 1, 1, "c");
+    hf_new_complex(c, 1, 1, "c");
     said.clear();
     EXPECT_EQ(equalize(1), 1);
     EXPECT_EQ(said, "equalize error: matrix is complex.\n");

@@ -34,7 +34,7 @@ struct Engine2 : ::testing::Test {
     HF *complex_x(int xs, int ys)
     {
         HF *x = stack_push();
-        EXPECT_EQ(hf_alloc_complex(x, xs, ys, "z"), 0);
+        EXPECT_EQ(hf_new_complex(x, xs, ys, "z"), 0);
         size_t n = (size_t)xs * ys;
         for (size_t i = 0; i < 2 * n; i++)
             x->data[i] = (float)((i * 37) % 101) / 50.0f - 1.0f;

@@ -39,7 +39,7 @@ struct Engine3 : ::testing::Test {
     void push(int w, int h, std::vector<float> v, const char *name = "f", int complex = 0)
     {
         HF *slot = stack_push();
-        ASSERT_EQ(complex ? hf_alloc_complex(slot, w, h, name) : hf_alloc(slot, w, h, name), 0);
+        ASSERT_EQ(complex ? hf_new_complex(slot, w, h, name) : hf_new(slot, w, h, name), 0);
         ASSERT_EQ(v.size(), (size_t)w * h * (complex ? 2 : 1));
         memcpy(slot->data, v.data(), v.size() * sizeof(float));
         hf_minmax_of(slot);

@@ -18,49 +18,12 @@
 #include "formats/file_name.h"
 #include "formats/file_types.h"
 #include "formats/hf_files.h"
+#include "tests/unit/format_fixtures.h"
 
 namespace {
 
 std::string said;
 void tap(const char *text) { said += text; }
-
-struct Scratch {
-    char dir[64];
-    Scratch()
-    {
-        strcpy(dir, "/tmp/mox-fmt-XXXXXX");
-        if (!mkdtemp(dir))
-            dir[0] = '\0';
-    }
-    ~Scratch()
-    {
-        std::string cmd = std::string("rm -rf ") + dir;
-        if (system(cmd.c_str()) != 0)
-            fprintf(stderr, "could not remove %s\n", dir);
-    }
-    std::string path(const char *name) const { return std::string(dir) + "/" + name; }
-};
-
-HF ramp(int w, int h)
-{
-    HF hf;
-    memset(&hf, 0, sizeof hf);
-    EXPECT_EQ(hf_alloc(&hf, w, h, "ramp"), 0);
-    for (int i = 0; i < w * h; i++)
-        hf.data[i] = (float)i / (float)(w * h - 1);
-    hf_minmax_of(&hf);
-    return hf;
-}
-
-typedef int (*Writer)(HF, const char *);
-int oct_writer(HF hf, const char *p) { return write_oct(hf, p, "topo"); }
-int mat_writer(HF hf, const char *p) { return write_mat(hf, p, "topo"); }
-
-const struct { const char *name; Writer write; } writers[] = {
-    {"pgm", write_pgm_ascii}, {"pg8", write_pgm_bin}, {"oct", oct_writer},
-    {"mat", mat_writer},      {"tga", write_tga},     {"png", write_png},
-    {"gif", write_gif},       {"pot", write_pot},
-};
 
 TEST(FormatWriters, FailuresAreReportedWithTheFileName)
 {
@@ -142,20 +105,6 @@ TEST(FileTypes, RemembersPathsAndAlertsOnRange)
 
 // Every code a file can hold comes back as the same code after a load and
 // a save; the files are compared byte for byte.
-std::string slurp(const std::string &p)
-{
-    std::string s;
-    FILE *f = fopen(p.c_str(), "rb");
-    if (!f)
-        return s;
-    char buf[65536];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0)
-        s.append(buf, n);
-    fclose(f);
-    return s;
-}
-
 TEST(FormatRoundTrips, EveryCodeSurvivesLoadAndSave)
 {
     hooks_reset();
@@ -163,7 +112,7 @@ TEST(FormatRoundTrips, EveryCodeSurvivesLoadAndSave)
     ASSERT_TRUE(s.dir[0]);
     // 256 x 256 samples whose 16-bit codes are 0..65535, each once.
     HF codes;
-    ASSERT_EQ(hf_alloc(&codes, 256, 256, "codes"), 0);
+    ASSERT_EQ(hf_new(&codes, 256, 256, "codes"), 0);
     for (int n = 0; n < 65536; n++)
         codes.data[n] = (float)(n / 65535.0);
     const struct { const char *ext; int (*read)(HF *, const char *); Writer write; int bits; } kinds[] = {

@@ -24,7 +24,7 @@ struct Listing : ::testing::Test {
     static void push(const char *name, int w, int h, float lo, float hi, int cplx = 0)
     {
         HF *slot = stack_push();
-        ASSERT_EQ(cplx ? hf_alloc_complex(slot, w, h, name) : hf_alloc(slot, w, h, name), 0);
+        ASSERT_EQ(cplx ? hf_new_complex(slot, w, h, name) : hf_new(slot, w, h, name), 0);
         slot->min = lo;
         slot->max = hi;
     }

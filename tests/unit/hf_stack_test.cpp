@@ -28,7 +28,7 @@ struct Stack : ::testing::Test {
     void push(const char *name, int w = 3, int h = 2)
     {
         HF *slot = stack_push();
-        ASSERT_EQ(hf_alloc(slot, w, h, name), 0);
+        ASSERT_EQ(hf_new(slot, w, h, name), 0);
     }
 };
 
@@ -73,7 +73,7 @@ TEST_F(Stack, MinmaxIgnoresNaNExceptFirst)
 TEST_F(Stack, RangesOfBothPlanes)
 {
     HF *slot = stack_push();
-    ASSERT_EQ(hf_alloc_complex(slot, 2, 2, "c"), 0);
+    ASSERT_EQ(hf_new_complex(slot, 2, 2, "c"), 0);
     slot->data[4] = -3.0f;
     slot->data[7] = 4.0f;
     slot->data[1] = 9.0f;
@@ -125,7 +125,7 @@ TEST_F(Stack, RefusedSizesLeaveTheRecordAlone)
     const int sizes[][2] = {{0, 5}, {5, 0}, {-1, 3}, {1 << 20, 1 << 20}, {2147483647, 2}};
     for (auto &s : sizes) {
         captured.clear();
-        EXPECT_EQ(hf_alloc(&hf, s[0], s[1], "x"), 1);
+        EXPECT_EQ(hf_new(&hf, s[0], s[1], "x"), 1);
         EXPECT_EQ(hf.data, nullptr);
         EXPECT_EQ(captured, "Error: out of memory.\n");
     }

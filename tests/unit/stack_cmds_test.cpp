@@ -27,7 +27,7 @@ struct StackCmds : ::testing::Test {
     {
         for (const char *p = names; *p; p++) {
             char n[2] = {*p, 0};
-            ASSERT_EQ(hf_alloc(stack_push(), 2, 2, n), 0);
+            ASSERT_EQ(hf_new(stack_push(), 2, 2, n), 0);
         }
     }
     // Names from X downwards, '.' for an empty slot.
@@ -140,8 +140,8 @@ TEST_F(StackCmds, DupCopiesDeeply)
 
 TEST_F(StackCmds, Listing)
 {
-    ASSERT_EQ(hf_alloc(stack_push(), 200, 200, "zero"), 0);
-    ASSERT_EQ(hf_alloc_complex(stack_push(), 3, 1, "abcdefghijklmn"), 0);
+    ASSERT_EQ(hf_new(stack_push(), 200, 200, "zero"), 0);
+    ASSERT_EQ(hf_new_complex(stack_push(), 3, 1, "abcdefghijklmn"), 0);
     HF_X->min = -1.5f;
     HF_X->max = 1234.5f;
     said.clear();
