@@ -62,7 +62,13 @@ const size_t LANE_BUFFER_MAX = (size_t)64 << 20;
 // The longest convolution; a length needing more is refused as too large.
 const long long CHIRP_MAX = 1LL << 27;
 
-float *scratch_re;  // work arrays wanted by the factorisation (see work_arrays)
+// The work arrays every call wants at the capacities it names (the longest
+// dimension, from fftnf): the factor capacity bounds the odd factors a
+// length may have and the permutation capacity its square-free part, as
+// the refusals say.  cos_tab and sin_tab serve the direct odd factors; the
+// scratch arrays and perm_tab are held at those sizes for the limits they
+// set, the lane passes keep their own arrays below.
+float *scratch_re;
 float *scratch_im;
 float *cos_tab;     // cos(2 pi k / p) for the general factor in hand
 float *sin_tab;     // sin(2 pi k / p), signed with the direction
@@ -199,10 +205,10 @@ int plan_factors(int n, int fac[])
     int two = k % 2 == 0;
     if (two)
         k /= 2;
-    for (int j = 3; j * j <= k; j += 2)
+    for (long long j = 3; j * j <= k; j += 2)
         while (k % j == 0) {
-            fac[nf++] = j;
-            k /= j;
+            fac[nf++] = (int)j;
+            k /= (int)j;
         }
     if (k > 1)
         fac[nf++] = k;
