@@ -107,7 +107,7 @@ TEST(ShapeWork, HugeShapesOnAThinFieldEndQuickly)
     for (int xs : {4096, 16384}) {
         SCOPED_TRACE(xs);
         HF *x = stack_push();
-        ASSERT_EQ(hf_alloc(x, xs, 1, "thin"), 0);
+        ASSERT_EQ(hf_new(x, xs, 1, "thin"), 0);
         const std::vector<float> v = noise_field(xs);
         memcpy(x->data, v.data(), v.size() * sizeof(float));
         hf_minmax();
@@ -140,7 +140,7 @@ TEST(ShapeWork, FlattopAverageCountsEveryVisitOfTheSquare)
         SCOPED_TRACE(mode);
         tile_mode = mode;
         HF *x = stack_push();
-        ASSERT_EQ(hf_alloc(x, xs, ys, "f"), 0);
+        ASSERT_EQ(hf_new(x, xs, ys, "f"), 0);
         memcpy(x->data, v.data(), v.size() * sizeof(float));
         hf_minmax();
         // side = trunc(6 x 3.7) = 22: 23 visits a side around (1, 4).
