@@ -2,8 +2,9 @@
 // gradient noise: forward and inverse 2-D transforms of complex N x N fields
 // (powers of two, a smooth composite and a prime), "fsynth" 1024 and each
 // multifractal generator at 1024 x 1024.  When FFTW's single-precision
-// library is at hand, its 2-D complex transform with an estimated plan runs
-// on the same sizes, and FftVsFftw reports our time over FFTW's as "ratio".
+// library is at hand, FftVsFftw sets our forward transform against its
+// measured plan on sizes from 256 to 4096 (a prime, smooth composites and
+// powers of two) and reports our time over FFTW's as "ratio".
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -66,6 +67,9 @@ BENCHMARK(BM_FftForward) SIZES;
 BENCHMARK(BM_FftInverse) SIZES;
 
 #ifdef MOX_HAVE_FFTW
+// FFTW's single-precision 2-D complex transform of the same exponent as
+// ours (its "backward" is e^+), planned once with FFTW_MEASURE, outside
+// every timing.  Planning overwrites the array, so the data go in after.
 struct Fftw {
     fftwf_complex *a;
     fftwf_plan plan;
@@ -73,17 +77,19 @@ struct Fftw {
     {
         a = (fftwf_complex *)fftwf_malloc(sizeof(fftwf_complex) * (size_t)n * n);
         plan = fftwf_plan_dft_2d(n, n, a, a, sign > 0 ? FFTW_BACKWARD : FFTW_FORWARD,
-                                 FFTW_ESTIMATE);
-        Planes p(n);
-        for (size_t i = 0; i < p.re.size(); i++) {
-            a[i][0] = p.re[i];
-            a[i][1] = p.im[i];
-        }
+                                 FFTW_MEASURE);
     }
     ~Fftw()
     {
         fftwf_destroy_plan(plan);
         fftwf_free(a);
+    }
+    void load(const Planes &p)
+    {
+        for (size_t i = 0; i < p.re.size(); i++) {
+            a[i][0] = p.re[i];
+            a[i][1] = p.im[i];
+        }
     }
     double once()
     {
@@ -93,49 +99,41 @@ struct Fftw {
     }
 };
 
-void BM_FftwEstimate(benchmark::State &state, int sign)
-{
-    const int n = (int)state.range(0);
-    Fftw f(n, sign);
-    fftwf_execute(f.plan);
-    for (auto _ : state) {
-        fftwf_execute(f.plan);
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * (int64_t)n * n);
-}
-
-void BM_FftwForward(benchmark::State &state) { BM_FftwEstimate(state, 1); }
-void BM_FftwInverse(benchmark::State &state) { BM_FftwEstimate(state, -1); }
-
-BENCHMARK(BM_FftwForward) SIZES;
-BENCHMARK(BM_FftwInverse) SIZES;
-
-// Both transforms in turn on the same size; the counter "ratio" is our
-// best time over FFTW's best (forward and inverse together).
+// Forward transforms of the same complex N x N field by both, in turn,
+// each on freshly reset data (so every run sees the same finite values).
+// Ours runs as "fft" calls it, scaling included; FFTW's runs unscaled.
+// The counters are the best times of the repetitions and "ratio", ours
+// over FFTW's, measured in this one run.
 void BM_FftVsFftw(benchmark::State &state)
 {
     const int n = (int)state.range(0);
+    const Planes src(n);
     Planes p(n);
-    Fftw fwd(n, 1), inv(n, -1);
-    ours_once(p, n, 1);
-    fwd.once();
-    inv.once();
+    Fftw fw(n, 1);
+    // Enough repetitions for a stable minimum on a loaded machine.
+    int reps = (int)(((size_t)64 << 20) / ((size_t)n * n));
+    reps = reps < 7 ? 7 : reps > 60 ? 60 : reps;
     double best_ours = 1e30, best_fftw = 1e30;
     for (auto _ : state) {
-        double o = ours_once(p, n, 1) + ours_once(p, n, -1);
-        double f = fwd.once() + inv.once();
-        if (o < best_ours)
-            best_ours = o;
-        if (f < best_fftw)
-            best_fftw = f;
+        for (int r = 0; r < reps; r++) {
+            p.re = src.re;
+            p.im = src.im;
+            double o = ours_once(p, n, 1);
+            fw.load(src);
+            double f = fw.once();
+            benchmark::ClobberMemory();
+            best_ours = o < best_ours ? o : best_ours;
+            best_fftw = f < best_fftw ? f : best_fftw;
+        }
     }
     state.counters["ours_ms"] = best_ours * 1e3;
     state.counters["fftw_ms"] = best_fftw * 1e3;
     state.counters["ratio"] = best_ours / best_fftw;
 }
 
-BENCHMARK(BM_FftVsFftw) SIZES->Iterations(5);
+BENCHMARK(BM_FftVsFftw)
+    ->Arg(256)->Arg(512)->Arg(1000)->Arg(1021)->Arg(1024)->Arg(1536)->Arg(2048)->Arg(3000)
+    ->Arg(4096)->Iterations(1)->Unit(benchmark::kMillisecond);
 #endif
 
 void BM_Fsynth(benchmark::State &state)

@@ -41,6 +41,10 @@ int normalize(double lo, double hi)
         nhi = v > nhi ? v : nhi;
         p[i] = (float)v;
     }
+    // No sample compared (all of them NaN): the range is not a number
+    // either, not the starting bounds the wrong way round.
+    if (nlo > nhi)
+        nlo = nhi = NAN;
     x->min = (float)nlo;
     x->max = (float)nhi;
     return 0;

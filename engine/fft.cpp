@@ -1,21 +1,27 @@
-// Mixed-radix fast Fourier transform after R. C. Singleton, "An algorithm
-// for computing the mixed radix fast Fourier transform" (IEEE Transactions
-// on Audio and Electroacoustics, 1969).
+// Mixed-radix fast Fourier transform of single-precision data in place, for
+// any length, in any number of dimensions.
 //
-// A length splits into square factors, taken once at the front of the
-// factor list and once more, mirrored, at its end, around a square-free
-// middle.  Every factor is one decimation-in-frequency stage, done in place:
-// radix 2, 3, 4 and 5 by hand, any other (odd) factor by the general method
-// with cosine and sine tables.  The stages leave the result in digit-reversed
-// order; pairwise exchanges undo the square part, and the cycles of the
-// middle's digit reversal move blocks through the two scratch arrays.
+// A length's factor list follows R. C. Singleton's mixed-radix algorithm
+// ("An algorithm for computing the mixed radix fast Fourier transform", IEEE
+// Transactions on Audio and Electroacoustics, 1969): square factors taken once
+// at the front and once, mirrored, at the end, around a square-free middle.
+// That list decides which lengths are accepted (at most FFT_MAX_FACTORS) and
+// which work arrays a call wants.
 //
-// Rotation factors come from Singleton's recurrence in single precision.  A
-// pass generates them once per stage into a table and reuses them for every
-// sequence it transforms.  Along the first dimension each sequence is a
-// contiguous row that is transformed and reordered whole while it sits in
-// cache; along later dimensions every butterfly runs across the contiguous
-// run of sequences that share its rotation factor.
+// The transform proper runs on a few sequences at a time.  A pass gathers W
+// sequences of its dimension (W adjacent columns, or W rows transposed) into
+// a lane buffer where each index is one row of W floats, so every butterfly
+// works on whole vectors of lanes with one rotation factor, and the buffer
+// stays in cache whatever the dimension's stride.  The stages are decimation
+// in frequency, radix 2, 3, 4 and 5 by hand and any other small odd factor by
+// the direct method with cosine and sine tables; a block too large for the
+// first-level cache is split depth first.  The digit-reversed result goes
+// back in natural order as it is scattered into the field.  A length with a
+// large prime factor is done by Bluestein's method instead: a chirp-weighted
+// circular convolution of a power-of-two length, so it costs O(n log n)
+// rather than O(n p).  Rotation factors and chirps are taken from cosines and
+// sines computed in double precision and rounded once to single, which keeps
+// the error growing like log n.
 //
 // The work arrays live here between calls and only grow; every failure
 // releases them.
@@ -27,6 +33,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <initializer_list>
 
 #include "engine/hf.h"
 #include "engine/msg.h"
@@ -40,17 +48,31 @@ const float COS72 = 0.309017f;
 const float SIN72 = 0.95105654f;
 const float PI_F = 3.1415927f;
 
-float *scratch_re;  // general-factor butterflies; blocks of the middle permutation
+// Odd factors up to this are done directly; a length with a larger prime
+// factor goes through Bluestein's convolution.
+const int DIRECT_MAX = 61;
+// Blocks of the lane buffer up to this many bytes finish all their stages
+// at once (they stay in the first-level cache).
+const size_t BLOCK_BYTES = 16384;
+// The lane buffer is kept below this many bytes by using fewer lanes.
+const size_t LANE_BUFFER_MAX = (size_t)64 << 20;
+// The longest convolution; a length needing more is refused as too large.
+const long long CHIRP_MAX = 1LL << 27;
+
+float *scratch_re;  // work arrays wanted by the factorisation (see work_arrays)
 float *scratch_im;
 float *cos_tab;     // cos(2 pi k / p) for the general factor in hand
 float *sin_tab;     // sin(2 pi k / p), signed with the direction
-int *perm_tab;      // square-part digit tables; middle permutation cycles
+int *perm_tab;
 int factor_cap;     // entries of the four float arrays
 int perm_cap;       // entries of perm_tab
-float *rot_tab;     // rotation factors of every stage of one pass, complex pairs
-int rot_cap;        // complex entries of rot_tab
 int table_p;        // the factor and direction cos_tab/sin_tab hold
 float table_dir;
+
+float *lane_mem;    // the lane buffer, rows of W floats: both planes in one block
+float *lane_re;
+float *lane_im;
+size_t lane_cap;    // floats in each plane
 
 const char *const DIMENSION_ERROR = "Error: fftnf() - dimension error\n";
 const char *const FACTOR_ERROR = "Error: fftradixf() - exceeded number of factors\n";
@@ -65,8 +87,41 @@ int grow_float(float **p, size_t n)
     return 0;
 }
 
+// A lane buffer of at least this many floats in each plane.  The imaginary
+// plane starts 2112 bytes past a multiple of 4 KiB from the real one, so the
+// legs of a butterfly in the two planes never compete for the same cache
+// sets however far apart the legs are.
+int lane_buffer(size_t floats)
+{
+    if (floats <= lane_cap && lane_mem)
+        return 0;
+    const size_t gap = (528 + 1024 - floats % 1024) % 1024;
+    void *q = nullptr;
+    if (posix_memalign(&q, 64, (2 * floats + gap) * sizeof(float)) != 0)
+        return 1;
+    free(lane_mem);
+    lane_mem = (float *)q;
+    lane_re = lane_mem;
+    lane_im = lane_mem + floats + gap;
+    lane_cap = floats;
+    return 0;
+}
+
+template <class T>
+int grow_array(T **p, size_t *cap, size_t n)
+{
+    if (n <= *cap && *p)
+        return 0;
+    T *q = (T *)realloc(*p, n * sizeof(T));
+    if (!q)
+        return 1;
+    *p = q;
+    *cap = n;
+    return 0;
+}
+
 // Work arrays of at least the wanted capacities; 1 when any is missing.
-int work_arrays(int want_f, int want_p, int n)
+int work_arrays(int want_f, int want_p)
 {
     if (want_f > factor_cap) {
         int bad = 0;
@@ -86,75 +141,7 @@ int work_arrays(int want_f, int want_p, int n)
         perm_tab = q;
         perm_cap = want_p;
     }
-    // The rotation factors of all stages of a length n take fewer than n
-    // complex entries: sum (p - 1) L over the stages telescopes to n - 1.
-    if (n > rot_cap) {
-        if (grow_float(&rot_tab, 2 * (size_t)n))
-            return 1;
-        rot_cap = n;
-    }
-    return !scratch_re || !scratch_im || !cos_tab || !sin_tab || !perm_tab || !rot_tab;
-}
-
-struct Stage {
-    int p;        // the factor
-    int len;      // L: the length of each sub-sequence after this stage
-    float *rot;   // w^1 .. w^(p-1) for j = 1 .. L-1, complex pairs
-};
-
-// One pass's layout: consecutive indices of the dimension are jc elements
-// apart, consecutive elements inc floats apart.
-struct Pass {
-    ptrdiff_t inc;
-    ptrdiff_t jc;
-    int n;
-    float dir;
-    int nf;
-    int square;
-    int fac[64];
-    Stage st[64];
-};
-
-// Singleton's recurrence: theta = pi jc / kspan (pi signed), cd = 2 sin^2
-// theta, sd = sin 2 theta; w(1) = (1 - cd) + i sd, w(j + 1) from w(j) with
-// the magnitude pulled back to 1.  The powers w^m follow by products.
-void rotation_factors(Pass *ps)
-{
-    float *out = rot_tab;
-    long long kspan = (long long)ps->inc * ps->jc * ps->n;
-    double jc_e = (double)ps->inc * (double)ps->jc;
-    double pi_s = (double)(ps->dir * PI_F);
-    for (int s = 0; s < ps->nf; s++) {
-        Stage &g = ps->st[s];
-        g.rot = out;
-        int p = g.p, len = g.len;
-        if (len > 1) {
-            double theta = pi_s * jc_e / (double)kspan;
-            double sn = sin(theta);
-            float cd = (float)(2.0 * sn * sn);
-            float sd = (float)sin(2.0 * theta);
-            float c = 1.0f - cd, sv = sd;
-            for (int j = 1; j < len; j++) {
-                if (j > 1) {
-                    float c2 = c - (cd * c + sd * sv);
-                    float s2 = sv + (sd * c - cd * sv);
-                    float t = 2.0f - (c2 * c2 + s2 * s2);
-                    c = c2 * t;
-                    sv = s2 * t;
-                }
-                float *w = out + (size_t)(j - 1) * (p - 1) * 2;
-                w[0] = c;
-                w[1] = sv;
-                for (int m = 2; m < p; m++) {
-                    float pc = w[2 * m - 4], pv = w[2 * m - 3];
-                    w[2 * m - 2] = pc * c - pv * sv;
-                    w[2 * m - 1] = pc * sv + pv * c;
-                }
-            }
-            out += (size_t)(len - 1) * (p - 1) * 2;
-        }
-        kspan /= p;
-    }
+    return !scratch_re || !scratch_im || !cos_tab || !sin_tab || !perm_tab;
 }
 
 void general_tables(int p, float dir)
@@ -170,153 +157,275 @@ void general_tables(int p, float dir)
     table_dir = dir;
 }
 
-// Butterfly kernels.  Each runs count times: the legs of one butterfly are
-// d floats apart, successive butterflies st floats apart.  TW 0: no
-// rotation (the first butterfly of a sub-sequence); 1: one rotation for
-// all of them (a run of sequences); 2: the next rotation for each.
-
-inline void rotate(float &r, float &i, float c, float s)
+// e^(dir 2 pi i num / den) rounded to single precision, num reduced first
+// so the angle is exact before the cosine.
+inline void unit_root(float *out, long long num, long long den, double dir)
 {
-    float t = r * c - i * s;
+    num %= den;
+    double a = dir * 2.0 * M_PI * (double)num / (double)den;
+    out[0] = (float)cos(a);
+    out[1] = (float)sin(a);
+}
+
+// A length's stages in the order they run.  Stage s splits each sequence
+// of fac[s] * len[s] indices into fac[s] of len[s]; its rotation factors
+// w^(j m), j = 1 .. len - 1, m = 1 .. fac - 1, are complex pairs from rot +
+// 2 rot_at[s].  order[k] is the buffer row that holds output k.
+struct Plan {
+    int n;
+    float dir;
+    int nf;
+    int fac[64];
+    int len[64];
+    size_t rot_at[64];
+    float *rot;
+    size_t rot_cap;   // floats
+    int *order;
+    size_t order_cap;
+};
+
+// The stages in the order they run: 4s, then odd factors, then a lone 2
+// (which then needs no rotation factors).
+int plan_factors(int n, int fac[])
+{
+    int nf = 0, k = n;
+    while (k % 4 == 0) {
+        fac[nf++] = 4;
+        k /= 4;
+    }
+    int two = k % 2 == 0;
+    if (two)
+        k /= 2;
+    for (int j = 3; j * j <= k; j += 2)
+        while (k % j == 0) {
+            fac[nf++] = j;
+            k /= j;
+        }
+    if (k > 1)
+        fac[nf++] = k;
+    if (two)
+        fac[nf++] = 2;
+    return nf;
+}
+
+int largest_factor(int n)
+{
+    int fac[64], nf = plan_factors(n, fac), big = 1;
+    for (int i = 0; i < nf; i++)
+        big = fac[i] > big ? fac[i] : big;
+    return big;
+}
+
+int plan_build(Plan *pl, int n, float dir)
+{
+    if (pl->n == n && pl->dir == dir)
+        return 0;
+    pl->n = 0;
+    if (grow_array(&pl->rot, &pl->rot_cap, 2 * (size_t)n) ||
+        grow_array(&pl->order, &pl->order_cap, (size_t)n))
+        return 1;
+    pl->nf = plan_factors(n, pl->fac);
+    size_t at = 0;
+    int len = n;
+    for (int s = 0; s < pl->nf; s++) {
+        const int p = pl->fac[s];
+        len /= p;
+        pl->len[s] = len;
+        pl->rot_at[s] = at;
+        for (int j = 1; j < len; j++)
+            for (int m = 1; m < p; m++)
+                unit_root(pl->rot + 2 * (at + (size_t)(j - 1) * (p - 1) + (m - 1)),
+                          (long long)j * m, (long long)p * len, dir);
+        at += (size_t)(len > 1 ? len - 1 : 0) * (p - 1);
+    }
+    // Position r = sum m_s len[s] holds output k = sum m_s (fac[0] .. fac[s-1]).
+    for (int r = 0; r < n; r++) {
+        long long k = 0, mult = 1;
+        for (int s = 0; s < pl->nf; s++) {
+            k += (long long)((r / pl->len[s]) % pl->fac[s]) * mult;
+            mult *= pl->fac[s];
+        }
+        pl->order[k] = r;
+    }
+    pl->n = n;
+    pl->dir = dir;
+    return 0;
+}
+
+void plan_free(Plan *pl)
+{
+    free(pl->rot);
+    free(pl->order);
+    memset(pl, 0, sizeof *pl);
+}
+
+// Bluestein's method for a length n: with c_t = e^(dir pi i t^2 / n),
+// X_k = c_k sum_j (x_j c_j) conj(c_(k-j)), a circular convolution of length
+// m >= 2n - 1 done by a transform, a product with the transform of the
+// conjugate chirp (spectrum), and a transform the other way.
+struct Chirp {
+    int n;
+    float dir;
+    int m;
+    float *in;        // n pairs: c_j
+    float *out;       // n pairs: c_k / m
+    float *spectrum;  // m pairs, natural order
+    size_t in_cap, out_cap, m_cap;
+    int ready;        // the spectrum is computed
+    Plan fwd, inv;
+};
+
+Plan main_plan;
+Chirp chirp;
+
+typedef float v4 __attribute__((vector_size(16), __may_alias__));
+
+template <class V>
+constexpr int lanes_of()
+{
+    return (int)(sizeof(V) / sizeof(float));
+}
+
+template <class V>
+inline V ld(const float *p)
+{
+    return *(const V *)p;
+}
+
+template <class V>
+inline void st(float *p, V v)
+{
+    *(V *)p = v;
+}
+
+template <class V>
+inline void rotate(V &r, V &i, float c, float s)
+{
+    V t = r * c - i * s;
     i = r * s + i * c;
     r = t;
 }
 
-// The rotations of outputs 1..L of a butterfly: w gets the run's factors
-// (TW 1) once before the loop; turn_store loads the next ones in a row
-// (TW 2), turns output m by its pair and stores it at x of leg m.
-template <int TW, int L>
-inline void turn_init(float (&w)[2 * L], const float *rot)
+// Output m of a butterfly, turned by its rotation pair w (TW 1) and stored
+// at leg m, at floats from the first.
+template <class V, int TW>
+inline void put_leg(float *r, float *i, ptrdiff_t at, const float *w, V yr, V yi)
 {
-#pragma GCC unroll 8
-    for (int q = 0; q < 2 * L; q++)
-        w[q] = TW == 1 ? rot[q] : (q & 1 ? 0.0f : 1.0f);
+    if (TW)
+        rotate(yr, yi, w[0], w[1]);
+    st(r + at, yr);
+    st(i + at, yi);
 }
 
-template <int TW, int L>
-inline void turn_store(float (&w)[2 * L], const float *rot, int k, ptrdiff_t x,
-                       float *const (&r)[L], float *const (&i)[L], const float (&yr)[L],
-                       const float (&yi)[L])
+// Butterflies over the NV vectors of one row: legs d floats apart, w the
+// rotation pairs of legs 1 .. p - 1 (TW 0: none).
+template <class V, int NV, int TW>
+inline void bfly2(float *re, float *im, ptrdiff_t d, const float *w, float)
 {
-    if (TW == 2)
-#pragma GCC unroll 8
-        for (int q = 0; q < 2 * L; q++)
-            w[q] = rot[2 * L * k + q];
-#pragma GCC unroll 4
-    for (int m = 0; m < L; m++) {
-        float vr = yr[m], vi = yi[m];
-        if (TW)
-            rotate(vr, vi, w[2 * m], w[2 * m + 1]);
-        r[m][x] = vr;
-        i[m][x] = vi;
+    const int VL = lanes_of<V>();
+    for (int v = 0; v < NV; v++) {
+        float *r = re + v * VL, *i = im + v * VL;
+        V ar = ld<V>(r), ai = ld<V>(i), br = ld<V>(r + d), bi = ld<V>(i + d);
+        st(r, ar + br);
+        st(i, ai + bi);
+        put_leg<V, TW>(r, i, d, w, ar - br, ai - bi);
     }
 }
 
-template <int TW>
-void radix2(float *re, float *im, ptrdiff_t d, ptrdiff_t st, int count, const float *rot)
+template <class V, int NV, int TW>
+inline void bfly3(float *re, float *im, ptrdiff_t d, const float *w, float dir)
 {
-    float w[2];
-    turn_init<TW, 1>(w, rot);
-    float *r0 = re, *i0 = im, *r1 = re + d, *i1 = im + d;
-    for (int k = 0; k < count; k++) {
-        ptrdiff_t x = k * st;
-        float ar = r0[x], ai = i0[x], br = r1[x], bi = i1[x];
-        r0[x] = ar + br;
-        i0[x] = ai + bi;
-        turn_store<TW, 1>(w, rot, k, x, {r1}, {i1}, {ar - br}, {ai - bi});
-    }
-}
-
-template <int TW>
-void radix3(float *re, float *im, ptrdiff_t d, ptrdiff_t st, int count, const float *rot, float dir)
-{
+    const int VL = lanes_of<V>();
     const float s60 = dir * SIN60;
-    float w[4];
-    turn_init<TW, 2>(w, rot);
-    float *r0 = re, *i0 = im, *r1 = re + d, *i1 = im + d, *r2 = re + 2 * d, *i2 = im + 2 * d;
-    for (int k = 0; k < count; k++) {
-        ptrdiff_t x = k * st;
-        float x0r = r0[x], x0i = i0[x];
-        float sr = r1[x] + r2[x], si = i1[x] + i2[x];
-        float dr = r1[x] - r2[x], di = i1[x] - i2[x];
-        r0[x] = x0r + sr;
-        i0[x] = x0i + si;
-        float tr = x0r - 0.5f * sr, ti = x0i - 0.5f * si;
-        float ur = s60 * dr, ui = s60 * di;
-        float y1r = tr - ui, y1i = ti + ur;
-        float y2r = tr + ui, y2i = ti - ur;
-        turn_store<TW, 2>(w, rot, k, x, {r1, r2}, {i1, i2}, {y1r, y2r}, {y1i, y2i});
+    for (int v = 0; v < NV; v++) {
+        float *r = re + v * VL, *i = im + v * VL;
+        V x0r = ld<V>(r), x0i = ld<V>(i);
+        V x1r = ld<V>(r + d), x1i = ld<V>(i + d), x2r = ld<V>(r + 2 * d), x2i = ld<V>(i + 2 * d);
+        V sr = x1r + x2r, si = x1i + x2i;
+        V dr = x1r - x2r, di = x1i - x2i;
+        st(r, x0r + sr);
+        st(i, x0i + si);
+        V tr = x0r - 0.5f * sr, ti = x0i - 0.5f * si;
+        V ur = s60 * dr, ui = s60 * di;
+        V y1r = tr - ui, y1i = ti + ur;
+        V y2r = tr + ui, y2i = ti - ur;
+        put_leg<V, TW>(r, i, d, w + 0, y1r, y1i);
+        put_leg<V, TW>(r, i, 2 * d, w + 2, y2r, y2i);
     }
 }
 
-template <int TW>
-void radix4(float *re, float *im, ptrdiff_t d, ptrdiff_t st, int count, const float *rot, float dir)
+template <class V, int NV, int TW>
+inline void bfly4(float *re, float *im, ptrdiff_t d, const float *w, float dir)
 {
-    float w[6];
-    turn_init<TW, 3>(w, rot);
-    float *r0 = re, *i0 = im, *r1 = re + d, *i1 = im + d;
-    float *r2 = re + 2 * d, *i2 = im + 2 * d, *r3 = re + 3 * d, *i3 = im + 3 * d;
-    for (int k = 0; k < count; k++) {
-        ptrdiff_t x = k * st;
-        float a0r = r0[x] + r2[x], a0i = i0[x] + i2[x];
-        float a1r = r0[x] - r2[x], a1i = i0[x] - i2[x];
-        float b0r = r1[x] + r3[x], b0i = i1[x] + i3[x];
-        float b1r = dir * (r1[x] - r3[x]), b1i = dir * (i1[x] - i3[x]);
-        r0[x] = a0r + b0r;
-        i0[x] = a0i + b0i;
-        float y2r = a0r - b0r, y2i = a0i - b0i;
-        float y1r = a1r - b1i, y1i = a1i + b1r;
-        float y3r = a1r + b1i, y3i = a1i - b1r;
-        turn_store<TW, 3>(w, rot, k, x, {r1, r2, r3}, {i1, i2, i3}, {y1r, y2r, y3r},
-                          {y1i, y2i, y3i});
+    const int VL = lanes_of<V>();
+    for (int v = 0; v < NV; v++) {
+        float *r = re + v * VL, *i = im + v * VL;
+        V x0r = ld<V>(r), x0i = ld<V>(i), x1r = ld<V>(r + d), x1i = ld<V>(i + d);
+        V x2r = ld<V>(r + 2 * d), x2i = ld<V>(i + 2 * d);
+        V x3r = ld<V>(r + 3 * d), x3i = ld<V>(i + 3 * d);
+        V a0r = x0r + x2r, a0i = x0i + x2i;
+        V a1r = x0r - x2r, a1i = x0i - x2i;
+        V b0r = x1r + x3r, b0i = x1i + x3i;
+        V b1r = dir * (x1r - x3r), b1i = dir * (x1i - x3i);
+        st(r, a0r + b0r);
+        st(i, a0i + b0i);
+        V y2r = a0r - b0r, y2i = a0i - b0i;
+        V y1r = a1r - b1i, y1i = a1i + b1r;
+        V y3r = a1r + b1i, y3i = a1i - b1r;
+        put_leg<V, TW>(r, i, d, w + 0, y1r, y1i);
+        put_leg<V, TW>(r, i, 2 * d, w + 2, y2r, y2i);
+        put_leg<V, TW>(r, i, 3 * d, w + 4, y3r, y3i);
     }
 }
 
-template <int TW>
-void radix5(float *re, float *im, ptrdiff_t d, ptrdiff_t st, int count, const float *rot, float dir)
+template <class V, int NV, int TW>
+inline void bfly5(float *re, float *im, ptrdiff_t d, const float *w, float dir)
 {
+    const int VL = lanes_of<V>();
     const float c72 = COS72, s72 = dir * SIN72;
     const float c144 = c72 * c72 - s72 * s72, s144 = 2.0f * c72 * s72;
-    float w[8];
-    turn_init<TW, 4>(w, rot);
-    float *r0 = re, *i0 = im, *r1 = re + d, *i1 = im + d, *r2 = re + 2 * d, *i2 = im + 2 * d;
-    float *r3 = re + 3 * d, *i3 = im + 3 * d, *r4 = re + 4 * d, *i4 = im + 4 * d;
-    for (int k = 0; k < count; k++) {
-        ptrdiff_t x = k * st;
-        float x0r = r0[x], x0i = i0[x];
-        float a1r = r1[x] + r4[x], a1i = i1[x] + i4[x];
-        float b1r = r1[x] - r4[x], b1i = i1[x] - i4[x];
-        float a2r = r2[x] + r3[x], a2i = i2[x] + i3[x];
-        float b2r = r2[x] - r3[x], b2i = i2[x] - i3[x];
-        r0[x] = x0r + a1r + a2r;
-        i0[x] = x0i + a1i + a2i;
-        float pr = a1r * c72 + a2r * c144 + x0r, pi = a1i * c72 + a2i * c144 + x0i;
-        float qr = b1r * s72 + b2r * s144, qi = b1i * s72 + b2i * s144;
-        float y1r = pr - qi, y1i = pi + qr, y4r = pr + qi, y4i = pi - qr;
+    for (int v = 0; v < NV; v++) {
+        float *r = re + v * VL, *i = im + v * VL;
+        V x0r = ld<V>(r), x0i = ld<V>(i);
+        V x1r = ld<V>(r + d), x1i = ld<V>(i + d), x4r = ld<V>(r + 4 * d), x4i = ld<V>(i + 4 * d);
+        V x2r = ld<V>(r + 2 * d), x2i = ld<V>(i + 2 * d);
+        V x3r = ld<V>(r + 3 * d), x3i = ld<V>(i + 3 * d);
+        V a1r = x1r + x4r, a1i = x1i + x4i;
+        V b1r = x1r - x4r, b1i = x1i - x4i;
+        V a2r = x2r + x3r, a2i = x2i + x3i;
+        V b2r = x2r - x3r, b2i = x2i - x3i;
+        st(r, x0r + a1r + a2r);
+        st(i, x0i + a1i + a2i);
+        V pr = a1r * c72 + a2r * c144 + x0r, pi = a1i * c72 + a2i * c144 + x0i;
+        V qr = b1r * s72 + b2r * s144, qi = b1i * s72 + b2i * s144;
+        V y1r = pr - qi, y1i = pi + qr, y4r = pr + qi, y4i = pi - qr;
         pr = a1r * c144 + a2r * c72 + x0r;
         pi = a1i * c144 + a2i * c72 + x0i;
         qr = b1r * s144 - b2r * s72;
         qi = b1i * s144 - b2i * s72;
-        float y2r = pr - qi, y2i = pi + qr, y3r = pr + qi, y3i = pi - qr;
-        turn_store<TW, 4>(w, rot, k, x, {r1, r2, r3, r4}, {i1, i2, i3, i4}, {y1r, y2r, y3r, y4r},
-                          {y1i, y2i, y3i, y4i});
+        V y2r = pr - qi, y2i = pi + qr, y3r = pr + qi, y3i = pi - qr;
+        put_leg<V, TW>(r, i, d, w + 0, y1r, y1i);
+        put_leg<V, TW>(r, i, 2 * d, w + 2, y2r, y2i);
+        put_leg<V, TW>(r, i, 3 * d, w + 4, y3r, y3i);
+        put_leg<V, TW>(r, i, 4 * d, w + 6, y4r, y4i);
     }
 }
 
-// Any odd factor: pair sums and differences of mirrored legs in the scratch
-// arrays, then each output pair from the cosine and sine tables.  The
-// rotation factors follow in a separate step over the outputs.
-void radix_general(float *re, float *im, ptrdiff_t d, ptrdiff_t st, int count, const float *rot,
-                   int rstep, int p)
+// Any odd factor p up to DIRECT_MAX: pair sums and differences of mirrored
+// legs, then each output pair from the cosine and sine tables.
+template <class V, int NV>
+void bfly_general(float *re, float *im, ptrdiff_t d, const float *w, int p)
 {
+    const int VL = lanes_of<V>();
     const int h = (p - 1) / 2;
-    float *ar = scratch_re, *br = scratch_re + h, *ai = scratch_im, *bi = scratch_im + h;
-    for (int k = 0; k < count; k++) {
-        float *xr = re + k * st, *xi = im + k * st;
-        float x0r = xr[0], x0i = xi[0];
-        float sr = x0r, si = x0i;
+    V ar[DIRECT_MAX / 2], ai[DIRECT_MAX / 2], br[DIRECT_MAX / 2], bi[DIRECT_MAX / 2];
+    for (int v = 0; v < NV; v++) {
+        float *xr = re + v * VL, *xi = im + v * VL;
+        V x0r = ld<V>(xr), x0i = ld<V>(xi);
+        V sr = x0r, si = x0i;
         for (int m = 1; m <= h; m++) {
-            float ur = xr[m * d], ui = xi[m * d], vr = xr[(p - m) * d], vi = xi[(p - m) * d];
+            V ur = ld<V>(xr + m * d), ui = ld<V>(xi + m * d);
+            V vr = ld<V>(xr + (p - m) * d), vi = ld<V>(xi + (p - m) * d);
             ar[m - 1] = ur + vr;
             ai[m - 1] = ui + vi;
             br[m - 1] = ur - vr;
@@ -324,44 +433,10 @@ void radix_general(float *re, float *im, ptrdiff_t d, ptrdiff_t st, int count, c
             sr += ur + vr;
             si += ui + vi;
         }
-        xr[0] = sr;
-        xi[0] = si;
-        // Output pairs j, j + 1 share the loads of the pair sums; each
-        // output still sums its terms in the order of m.
-        int j = 1;
-        for (; j + 1 <= h; j += 2) {
-            float pr = x0r, pi = x0i, qr = 0.0f, qi = 0.0f;
-            float pr2 = x0r, pi2 = x0i, qr2 = 0.0f, qi2 = 0.0f;
-            int t = 0, t2 = 0;
-            for (int m = 0; m < h; m++) {
-                t += j;
-                if (t >= p)
-                    t -= p;
-                t2 += j + 1;
-                if (t2 >= p)
-                    t2 -= p;
-                float c = cos_tab[t], s = sin_tab[t], c2 = cos_tab[t2], s2 = sin_tab[t2];
-                float a_r = ar[m], a_i = ai[m], b_r = br[m], b_i = bi[m];
-                pr += a_r * c;
-                pi += a_i * c;
-                qr += b_r * s;
-                qi += b_i * s;
-                pr2 += a_r * c2;
-                pi2 += a_i * c2;
-                qr2 += b_r * s2;
-                qi2 += b_i * s2;
-            }
-            xr[j * d] = pr - qi;
-            xi[j * d] = pi + qr;
-            xr[(p - j) * d] = pr + qi;
-            xi[(p - j) * d] = pi - qr;
-            xr[(j + 1) * d] = pr2 - qi2;
-            xi[(j + 1) * d] = pi2 + qr2;
-            xr[(p - j - 1) * d] = pr2 + qi2;
-            xi[(p - j - 1) * d] = pi2 - qr2;
-        }
-        for (; j <= h; j++) {
-            float pr = x0r, pi = x0i, qr = 0.0f, qi = 0.0f;
+        st(xr, sr);
+        st(xi, si);
+        for (int j = 1; j <= h; j++) {
+            V pr = x0r, pi = x0i, qr = V{}, qi = V{};
             int t = 0;
             for (int m = 0; m < h; m++) {
                 t += j;
@@ -373,225 +448,425 @@ void radix_general(float *re, float *im, ptrdiff_t d, ptrdiff_t st, int count, c
                 qr += br[m] * s;
                 qi += bi[m] * s;
             }
-            xr[j * d] = pr - qi;
-            xi[j * d] = pi + qr;
-            xr[(p - j) * d] = pr + qi;
-            xi[(p - j) * d] = pi - qr;
-        }
-        if (rot) {
-            const float *w = rot + (ptrdiff_t)k * rstep;
-            for (int m = 1; m < p; m++)
-                rotate(xr[m * d], xi[m * d], w[2 * m - 2], w[2 * m - 1]);
+            V y1r = pr - qi, y1i = pi + qr, y2r = pr + qi, y2i = pi - qr;
+            if (w) {
+                rotate(y1r, y1i, w[2 * j - 2], w[2 * j - 1]);
+                rotate(y2r, y2i, w[2 * (p - j) - 2], w[2 * (p - j) - 1]);
+            }
+            st(xr + j * d, y1r);
+            st(xi + j * d, y1i);
+            st(xr + (p - j) * d, y2r);
+            st(xi + (p - j) * d, y2i);
         }
     }
 }
 
-// The kernel of factor p, 2 to 5, under rotation mode TW.
-template <int TW>
-inline void radix_small(int p, float *re, float *im, ptrdiff_t d, ptrdiff_t st, int count,
-                        const float *rot, float dir)
+template <class V, int NV, int P, int TW>
+inline void bfly(float *re, float *im, ptrdiff_t d, const float *w, float dir)
 {
-    switch (p) {
+    if constexpr (P == 2)
+        bfly2<V, NV, TW>(re, im, d, w, dir);
+    else if constexpr (P == 3)
+        bfly3<V, NV, TW>(re, im, d, w, dir);
+    else if constexpr (P == 4)
+        bfly4<V, NV, TW>(re, im, d, w, dir);
+    else
+        bfly5<V, NV, TW>(re, im, d, w, dir);
+}
+
+// Stage s over a block of rows (a multiple of fac[s] * len[s]) of W-float
+// rows: every group of fac * len rows, every j of the group.
+template <class V, int NV, int P>
+void stage_fixed(const Plan &pl, int s, float *re, float *im, int rows)
+{
+    const int W = NV * lanes_of<V>();
+    const int len = pl.len[s];
+    const ptrdiff_t d = (ptrdiff_t)len * W;
+    const int groups = rows / (P * len);
+    const float *tw = pl.rot + 2 * pl.rot_at[s];
+    const float dir = pl.dir;
+    for (int g = 0; g < groups; g++) {
+        float *r = re + g * P * d, *i = im + g * P * d;
+        bfly<V, NV, P, 0>(r, i, d, nullptr, dir);
+        for (int j = 1; j < len; j++)
+            bfly<V, NV, P, 1>(r + j * W, i + j * W, d, tw + (size_t)(j - 1) * (P - 1) * 2, dir);
+    }
+}
+
+template <class V, int NV>
+void stage_general(const Plan &pl, int s, float *re, float *im, int rows)
+{
+    const int W = NV * lanes_of<V>();
+    const int p = pl.fac[s], len = pl.len[s];
+    const ptrdiff_t d = (ptrdiff_t)len * W;
+    const int groups = rows / (p * len);
+    const float *tw = pl.rot + 2 * pl.rot_at[s];
+    general_tables(p, pl.dir);
+    for (int g = 0; g < groups; g++)
+        for (int j = 0; j < len; j++)
+            bfly_general<V, NV>(re + g * p * d + j * W, im + g * p * d + j * W, d,
+                                j ? tw + (size_t)(j - 1) * (p - 1) * 2 : nullptr, p);
+}
+
+template <class V, int NV>
+void stage(const Plan &pl, int s, float *re, float *im, int rows)
+{
+    switch (pl.fac[s]) {
     case 2:
-        radix2<TW>(re, im, d, st, count, rot);
+        stage_fixed<V, NV, 2>(pl, s, re, im, rows);
         break;
     case 3:
-        radix3<TW>(re, im, d, st, count, rot, dir);
+        stage_fixed<V, NV, 3>(pl, s, re, im, rows);
         break;
     case 4:
-        radix4<TW>(re, im, d, st, count, rot, dir);
+        stage_fixed<V, NV, 4>(pl, s, re, im, rows);
+        break;
+    case 5:
+        stage_fixed<V, NV, 5>(pl, s, re, im, rows);
         break;
     default:
-        radix5<TW>(re, im, d, st, count, rot, dir);
+        stage_general<V, NV>(pl, s, re, im, rows);
         break;
     }
 }
 
-// One stage over all the butterflies of one sub-sequence start.  In a row
-// (jc 1) the butterflies of the sub-sequence are the iterations, each with
-// its own rotation; in a run (jc > 1) the iterations are the jc sequences of
-// one butterfly, sharing its rotation.
-void stage_row(const Pass &ps, const Stage &g, float *re, float *im)
+// Stages s onwards on a block of rows = fac[s] * len[s] rows: breadth first
+// once the block fits the first-level cache, depth first above that.
+template <class V, int NV>
+void run_stages(const Plan &pl, int s, float *re, float *im, int rows)
 {
-    const ptrdiff_t st = ps.inc, d = (ptrdiff_t)g.len * ps.inc;
-    const int len = g.len, rstep = 2 * (g.p - 1);
-    const float dir = ps.dir;
-    if (g.p <= 5) {
-        radix_small<0>(g.p, re, im, d, st, 1, nullptr, dir);
-        radix_small<2>(g.p, re + st, im + st, d, st, len - 1, g.rot, dir);
-    } else {
-        radix_general(re, im, d, st, 1, nullptr, 0, g.p);
-        if (len > 1)
-            radix_general(re + st, im + st, d, st, len - 1, g.rot, rstep, g.p);
+    const int W = NV * lanes_of<V>();
+    if (s < pl.nf - 1 && (size_t)rows * W * 2 * sizeof(float) > BLOCK_BYTES) {
+        stage<V, NV>(pl, s, re, im, rows);
+        const int len = pl.len[s];
+        for (int m = 0; m < pl.fac[s]; m++)
+            run_stages<V, NV>(pl, s + 1, re + (ptrdiff_t)m * len * W, im + (ptrdiff_t)m * len * W,
+                              len);
+        return;
     }
+    for (; s < pl.nf; s++)
+        stage<V, NV>(pl, s, re, im, rows);
 }
 
-void stage_run(const Pass &ps, const Stage &g, float *re, float *im, int j)
-{
-    const ptrdiff_t st = ps.inc, d = (ptrdiff_t)g.len * ps.jc * ps.inc;
-    const int count = (int)ps.jc;
-    const float dir = ps.dir;
-    const float *w = j ? g.rot + (size_t)(j - 1) * 2 * (g.p - 1) : nullptr;
-    if (g.p > 5)
-        radix_general(re, im, d, st, count, w, 0, g.p);
-    else if (w)
-        radix_small<1>(g.p, re, im, d, st, count, w, dir);
-    else
-        radix_small<0>(g.p, re, im, d, st, count, nullptr, dir);
-}
-
-void swap_unit(float *re, float *im, ptrdiff_t a, ptrdiff_t b, ptrdiff_t count, ptrdiff_t st)
-{
-    for (ptrdiff_t k = 0; k < count; k++) {
-        ptrdiff_t x = a + k * st, y = b + k * st;
-        float t = re[x];
-        re[x] = re[y];
-        re[y] = t;
-        t = im[x];
-        im[x] = im[y];
-        im[y] = t;
-    }
-}
-
-void copy_unit(float *dr, float *di, const float *sr, const float *si, ptrdiff_t count,
-               ptrdiff_t dst_st, ptrdiff_t src_st)
-{
-    for (ptrdiff_t k = 0; k < count; k++) {
-        dr[k * dst_st] = sr[k * src_st];
-        di[k * dst_st] = si[k * src_st];
-    }
-}
-
-// Digit reversal of the stage outputs.  With the digits of a position
-// written (A, B, C) for the square factors, the middle and the mirrored
-// square factors, the value at (A, B, C) belongs at (R'(C), P(B), R(A)),
-// R reversing the digits of the square part and P those of the middle.
-// The exchange (A, C) <-> (R'(C), R(A)) is its own inverse and is done
-// pair by pair; P is done by following its cycles.
-struct Reorder {
-    int s_prod;    // product of the square factors
-    int m_prod;    // product of the middle factors
-    int *rev;      // R, over s_prod entries
-    int *rev_inv;  // R'
-    int *cycles;   // P inverse over m_prod entries, marked (see below)
+// The sequences of one block: lane l starts at base[l] (float offsets),
+// element k of it is k * es floats further; c of the W lanes are in use.
+struct Block {
+    ptrdiff_t base[64];
+    int c;
+    ptrdiff_t es;
+    int contiguous;   // base[l] = base[0] + l
 };
 
-void reorder_tables(const Pass &ps, Reorder *ro)
+typedef int v4i __attribute__((vector_size(16)));
+typedef float v4u __attribute__((vector_size(16), __may_alias__, aligned(4)));
+
+// Rows a, b, c, d become the columns.
+inline void transpose4(v4 &a, v4 &b, v4 &c, v4 &d)
 {
-    int s = 1, m = 1;
-    for (int i = 0; i < ps.square; i++)
-        s *= ps.fac[i];
-    for (int i = ps.square; i < ps.nf - ps.square; i++)
-        m *= ps.fac[i];
-    ro->s_prod = s;
-    ro->m_prod = m;
-    ro->rev = perm_tab;
-    ro->rev_inv = perm_tab + s;
-    ro->cycles = perm_tab + (s > 1 ? 2 * s : 0);
-    if (s > 1) {
-        for (int a = 0; a < s; a++) {
-            int digits[64], v = a;
-            for (int i = ps.square - 1; i >= 0; i--) {
-                digits[i] = v % ps.fac[i];
-                v /= ps.fac[i];
-            }
-            int r = 0;
-            for (int i = ps.square - 1; i >= 0; i--)
-                r = r * ps.fac[i] + digits[i];
-            ro->rev[a] = r;
+    v4 t0 = __builtin_shuffle(a, b, v4i{0, 4, 1, 5}), t1 = __builtin_shuffle(a, b, v4i{2, 6, 3, 7});
+    v4 t2 = __builtin_shuffle(c, d, v4i{0, 4, 1, 5}), t3 = __builtin_shuffle(c, d, v4i{2, 6, 3, 7});
+    a = __builtin_shuffle(t0, t2, v4i{0, 1, 4, 5});
+    b = __builtin_shuffle(t0, t2, v4i{2, 3, 6, 7});
+    c = __builtin_shuffle(t1, t3, v4i{0, 1, 4, 5});
+    d = __builtin_shuffle(t1, t3, v4i{2, 3, 6, 7});
+}
+
+// Indices a cache line of each row takes; rows side by side are moved a
+// line of each at a time, whose lines then need not stay in cache together.
+const int LINE_FLOATS = 16;
+
+// One plane of a block into the lane buffer: index k of lane l to row k.
+template <class V, int NV>
+void gather_plane(const Block &b, const float *src, int n, float *buf)
+{
+    const int VL = lanes_of<V>(), W = NV * VL;
+    ptrdiff_t k = 0;
+    if constexpr (VL > 1) {
+        if (b.contiguous && b.c == W) {
+            for (; k < n; k++)
+                for (int v = 0; v < NV; v++)
+                    st(buf + k * W + v * VL, (V) * (const v4u *)(src + b.base[0] + k * b.es + v * VL));
+            return;
         }
-        for (int a = 0; a < s; a++)
-            ro->rev_inv[ro->rev[a]] = a;
-    }
-}
-
-// The middle permutation's table, after the two square-part tables.  Entry
-// k holds the block that moves to k; a cycle's leader is stored plus m, its
-// other members as -(v + 1), fixed points as they are.
-void middle_cycles(const Pass &ps, Reorder *ro)
-{
-    const int m = ro->m_prod, lo = ps.square, hi = ps.nf - ps.square;
-    int *t = ro->cycles;
-    for (int b = 0; b < m; b++) {
-        int digits[64], v = b;
-        for (int i = hi - 1; i >= lo; i--) {
-            digits[i] = v % ps.fac[i];
-            v /= ps.fac[i];
-        }
-        int r = 0;
-        for (int i = hi - 1; i >= lo; i--)
-            r = r * ps.fac[i] + digits[i];
-        t[r] = b;
-    }
-    for (int s = 0; s < m; s++) {
-        if (t[s] < 0 || t[s] >= m || t[s] == s)
-            continue;
-        int cur = t[s];
-        t[s] += m;
-        while (cur != s) {
-            int nxt = t[cur];
-            t[cur] = -nxt - 1;
-            cur = nxt;
-        }
-    }
-}
-
-inline int cycle_next(const int *t, int k, int m)
-{
-    int v = t[k];
-    return v < 0 ? -v - 1 : v >= m ? v - m : v;
-}
-
-// Reorders one sequence group starting at base (float offsets of index 0).
-void reorder(const Pass &ps, const Reorder &ro, float *re, float *im)
-{
-    const ptrdiff_t inc = ps.inc, unit = ps.jc, s = ro.s_prod, m = ro.m_prod;
-    const ptrdiff_t idx = unit * inc;  // floats from one index to the next
-    if (s > 1) {
-        for (ptrdiff_t a = 0; a < s; a++)
-            for (ptrdiff_t c = 0; c < s; c++) {
-                ptrdiff_t a2 = ro.rev_inv[c];
-                if (a >= a2)
-                    continue;
-                ptrdiff_t c2 = ro.rev[a];
-                for (ptrdiff_t b = 0; b < m; b++)
-                    swap_unit(re, im, ((a * m + b) * s + c) * idx, ((a2 * m + b) * s + c2) * idx,
-                              unit, inc);
-            }
-    }
-}
-
-void reorder_middle(const Pass &ps, const Reorder &ro, float *re, float *im)
-{
-    const ptrdiff_t inc = ps.inc, s = ro.s_prod, m = ro.m_prod;
-    const ptrdiff_t block = s * ps.jc;        // elements per middle block
-    const ptrdiff_t bstride = block * inc;    // floats from block to block
-    const ptrdiff_t chunk = block < factor_cap ? block : factor_cap;
-    const int *t = ro.cycles;
-    for (ptrdiff_t a = 0; a < s; a++) {
-        float *br = re + a * m * bstride, *bi = im + a * m * bstride;
-        for (int lead = 0; lead < (int)m; lead++) {
-            if (t[lead] < (int)m)
-                continue;
-            for (ptrdiff_t off = 0; off < block; off += chunk) {
-                ptrdiff_t len = block - off < chunk ? block - off : chunk;
-                ptrdiff_t o = off * inc;
-                copy_unit(scratch_re, scratch_im, br + lead * bstride + o, bi + lead * bstride + o,
-                          len, 1, inc);
-                int cur = lead;
-                for (;;) {
-                    int src = cycle_next(t, cur, (int)m);
-                    if (src == lead)
-                        break;
-                    copy_unit(br + cur * bstride + o, bi + cur * bstride + o,
-                              br + src * bstride + o, bi + src * bstride + o, len, inc, inc);
-                    cur = src;
+        if (b.es == 1 && b.c == W) {
+            const ptrdiff_t n4 = n & ~3;
+            for (ptrdiff_t k0 = 0; k0 < n4; k0 += LINE_FLOATS) {
+                const ptrdiff_t k1 = k0 + LINE_FLOATS < n4 ? k0 + LINE_FLOATS : n4;
+                for (int q = 0; q < W; q += 4) {
+                    const float *s0 = src + b.base[q], *s1 = src + b.base[q + 1];
+                    const float *s2 = src + b.base[q + 2], *s3 = src + b.base[q + 3];
+                    for (ptrdiff_t j = k0; j < k1; j += 4) {
+                        v4 x0 = *(const v4u *)(s0 + j), x1 = *(const v4u *)(s1 + j);
+                        v4 x2 = *(const v4u *)(s2 + j), x3 = *(const v4u *)(s3 + j);
+                        transpose4(x0, x1, x2, x3);
+                        st(buf + j * W + q, x0);
+                        st(buf + (j + 1) * W + q, x1);
+                        st(buf + (j + 2) * W + q, x2);
+                        st(buf + (j + 3) * W + q, x3);
+                    }
                 }
-                copy_unit(br + cur * bstride + o, bi + cur * bstride + o, scratch_re, scratch_im,
-                          len, inc, 1);
             }
+            k = n4;
         }
     }
+    for (ptrdiff_t k0 = k; k0 < n; k0 += LINE_FLOATS) {
+        const ptrdiff_t k1 = k0 + LINE_FLOATS < n ? k0 + LINE_FLOATS : n;
+        for (int l = 0; l < b.c; l++)
+            for (ptrdiff_t j = k0; j < k1; j++)
+                buf[j * W + l] = src[b.base[l] + j * b.es];
+        for (ptrdiff_t j = k0; j < k1; j++)
+            for (int l = b.c; l < W; l++)
+                buf[j * W + l] = 0.0f;
+    }
+}
+
+typedef double v4d __attribute__((vector_size(32)));
+
+// A value as it is stored: times the scaling in double precision (SCALED),
+// rounded once to single.
+template <int SCALED, class V>
+inline V scaled(V x, double f)
+{
+    if constexpr (!SCALED)
+        return x;
+    else if constexpr (lanes_of<V>() == 1)
+        return (float)((double)x * f);
+    else
+        return __builtin_convertvector(__builtin_convertvector(x, v4d) * f, v4);
+}
+
+// One plane of the lane buffer back: index k of lane l from row order[k].
+template <class V, int NV, int SCALED>
+void scatter_plane(const Block &b, float *dst, int n, const float *buf, const int *order, double f)
+{
+    const int VL = lanes_of<V>(), W = NV * VL;
+    ptrdiff_t k = 0;
+    if constexpr (VL > 1) {
+        if (b.contiguous && b.c == W) {
+            for (; k < n; k++)
+                for (int v = 0; v < NV; v++)
+                    *(v4u *)(dst + b.base[0] + k * b.es + v * VL) =
+                        scaled<SCALED>(ld<V>(buf + (ptrdiff_t)order[k] * W + v * VL), f);
+            return;
+        }
+        if (b.es == 1 && b.c == W) {
+            const ptrdiff_t n4 = n & ~3;
+            for (ptrdiff_t k0 = 0; k0 < n4; k0 += LINE_FLOATS) {
+                const ptrdiff_t k1 = k0 + LINE_FLOATS < n4 ? k0 + LINE_FLOATS : n4;
+                for (int q = 0; q < W; q += 4)
+                    for (ptrdiff_t j = k0; j < k1; j += 4) {
+                        v4 x0 = ld<v4>(buf + (ptrdiff_t)order[j] * W + q);
+                        v4 x1 = ld<v4>(buf + (ptrdiff_t)order[j + 1] * W + q);
+                        v4 x2 = ld<v4>(buf + (ptrdiff_t)order[j + 2] * W + q);
+                        v4 x3 = ld<v4>(buf + (ptrdiff_t)order[j + 3] * W + q);
+                        transpose4(x0, x1, x2, x3);
+                        *(v4u *)(dst + b.base[q] + j) = scaled<SCALED>(x0, f);
+                        *(v4u *)(dst + b.base[q + 1] + j) = scaled<SCALED>(x1, f);
+                        *(v4u *)(dst + b.base[q + 2] + j) = scaled<SCALED>(x2, f);
+                        *(v4u *)(dst + b.base[q + 3] + j) = scaled<SCALED>(x3, f);
+                    }
+            }
+            k = n4;
+        }
+    }
+    for (ptrdiff_t k0 = k; k0 < n; k0 += LINE_FLOATS) {
+        const ptrdiff_t k1 = k0 + LINE_FLOATS < n ? k0 + LINE_FLOATS : n;
+        for (int l = 0; l < b.c; l++)
+            for (ptrdiff_t j = k0; j < k1; j++)
+                dst[b.base[l] + j * b.es] = scaled<SCALED>(buf[(ptrdiff_t)order[j] * W + l], f);
+    }
+}
+
+template <class V, int NV>
+void gather(const Block &b, const float *re, const float *im, int n, float *br, float *bi)
+{
+    gather_plane<V, NV>(b, re, n, br);
+    gather_plane<V, NV>(b, im, n, bi);
+}
+
+template <class V, int NV>
+void scatter(const Block &b, float *re, float *im, int n, const float *br, const float *bi,
+             const int *order, double f)
+{
+    if (f == 1.0) {
+        scatter_plane<V, NV, 0>(b, re, n, br, order, f);
+        scatter_plane<V, NV, 0>(b, im, n, bi, order, f);
+    } else {
+        scatter_plane<V, NV, 1>(b, re, n, br, order, f);
+        scatter_plane<V, NV, 1>(b, im, n, bi, order, f);
+    }
+}
+
+int chirp_build(int n, float dir)
+{
+    Chirp &ch = chirp;
+    if (ch.n == n && ch.dir == dir)
+        return 0;
+    ch.n = 0;
+    long long m = 1;
+    while (m < 2LL * n - 1)
+        m *= 2;
+    if (m > CHIRP_MAX)
+        return 1;
+    if (grow_array(&ch.in, &ch.in_cap, 2 * (size_t)n) ||
+        grow_array(&ch.out, &ch.out_cap, 2 * (size_t)n) ||
+        grow_array(&ch.spectrum, &ch.m_cap, 2 * (size_t)m) || plan_build(&ch.fwd, m, dir) ||
+        plan_build(&ch.inv, m, -dir))
+        return 1;
+    for (int t = 0; t < n; t++) {
+        // e^(dir pi i t^2 / n) = e^(dir 2 pi i t^2 / 2n)
+        unit_root(ch.in + 2 * t, (long long)t * t, 2LL * n, dir);
+        ch.out[2 * t] = (float)((double)ch.in[2 * t] / m);
+        ch.out[2 * t + 1] = (float)((double)ch.in[2 * t + 1] / m);
+    }
+    ch.m = (int)m;
+    ch.n = n;
+    ch.dir = dir;
+    ch.ready = 0;
+    return 0;
+}
+
+// The spectrum of the conjugate chirp, through lane 0 of the lane buffer.
+template <class V, int NV>
+void chirp_spectrum(float *br, float *bi)
+{
+    const int W = NV * lanes_of<V>();
+    Chirp &ch = chirp;
+    const int n = ch.n, m = ch.m;
+    memset(br, 0, (size_t)m * W * sizeof(float));
+    memset(bi, 0, (size_t)m * W * sizeof(float));
+    for (int t = 0; t < n; t++) {
+        float c = ch.in[2 * t], s = -ch.in[2 * t + 1];
+        br[(size_t)t * W] = c;
+        bi[(size_t)t * W] = s;
+        if (t) {
+            br[(size_t)(m - t) * W] = c;
+            bi[(size_t)(m - t) * W] = s;
+        }
+    }
+    run_stages<V, NV>(ch.fwd, 0, br, bi, m);
+    for (int k = 0; k < m; k++) {
+        ch.spectrum[2 * k] = br[(size_t)ch.fwd.order[k] * W];
+        ch.spectrum[2 * k + 1] = bi[(size_t)ch.fwd.order[k] * W];
+    }
+    ch.ready = 1;
+}
+
+// One block of sequences by Bluestein's method; the lane buffer holds two
+// convolution lengths.
+template <class V, int NV>
+void block_chirp(const Block &b, float *re, float *im, int n, double f)
+{
+    const int W = NV * lanes_of<V>(), VL = lanes_of<V>();
+    const Chirp &ch = chirp;
+    const int m = ch.m;
+    float *ar = lane_re, *ai = lane_im;
+    float *cr = lane_re + (size_t)m * W, *ci = lane_im + (size_t)m * W;
+    gather<V, NV>(b, re, im, n, ar, ai);
+    for (int j = 0; j < n; j++)
+        for (int v = 0; v < NV; v++) {
+            float *r = ar + (size_t)j * W + v * VL, *i = ai + (size_t)j * W + v * VL;
+            V xr = ld<V>(r), xi = ld<V>(i);
+            rotate(xr, xi, ch.in[2 * j], ch.in[2 * j + 1]);
+            st(r, xr);
+            st(i, xi);
+        }
+    memset(ar + (size_t)n * W, 0, (size_t)(m - n) * W * sizeof(float));
+    memset(ai + (size_t)n * W, 0, (size_t)(m - n) * W * sizeof(float));
+    run_stages<V, NV>(ch.fwd, 0, ar, ai, m);
+    for (int k = 0; k < m; k++) {
+        const ptrdiff_t from = (ptrdiff_t)ch.fwd.order[k] * W;
+        const float c = ch.spectrum[2 * k], s = ch.spectrum[2 * k + 1];
+        for (int v = 0; v < NV; v++) {
+            V xr = ld<V>(ar + from + v * VL), xi = ld<V>(ai + from + v * VL);
+            rotate(xr, xi, c, s);
+            st(cr + (size_t)k * W + v * VL, xr);
+            st(ci + (size_t)k * W + v * VL, xi);
+        }
+    }
+    run_stages<V, NV>(ch.inv, 0, cr, ci, m);
+    for (int k = 0; k < n; k++) {
+        const ptrdiff_t at = (ptrdiff_t)ch.inv.order[k] * W;
+        for (int v = 0; v < NV; v++) {
+            V xr = ld<V>(cr + at + v * VL), xi = ld<V>(ci + at + v * VL);
+            rotate(xr, xi, ch.out[2 * k], ch.out[2 * k + 1]);
+            st(cr + at + v * VL, xr);
+            st(ci + at + v * VL, xi);
+        }
+    }
+    scatter<V, NV>(b, re, im, n, cr, ci, ch.inv.order, f);
+}
+
+template <class V, int NV>
+void block_direct(const Block &b, float *re, float *im, int n, double f)
+{
+    gather<V, NV>(b, re, im, n, lane_re, lane_im);
+    run_stages<V, NV>(main_plan, 0, lane_re, lane_im, n);
+    scatter<V, NV>(b, re, im, n, lane_re, lane_im, main_plan.order, f);
+}
+
+// Where the sequences of one pass lie.  Along the first dimension (jc 1)
+// sequence q is the row starting at q span; along a later one, group o
+// holds jc sequences side by side, column c starting at o span + c.
+struct Layout {
+    int n;
+    ptrdiff_t jc, inc, span;
+    int bluestein;
+    double scale;   // applied as the results are stored (1: none)
+};
+
+// Sequences from .. to - 1 of group o (or rows from .. to - 1), W at a
+// time; a last block of fewer has its other lanes zero.
+template <class V, int NV>
+void blocks(float *re, float *im, const Layout &lay, ptrdiff_t o, ptrdiff_t from, ptrdiff_t to)
+{
+    const int W = NV * lanes_of<V>();
+    Block b;
+    b.es = lay.jc * lay.inc;
+    b.contiguous = lay.inc == 1 && lay.jc > 1;
+    for (ptrdiff_t q = from; q < to; q += W) {
+        b.c = (int)(to - q < W ? to - q : W);
+        for (int l = 0; l < b.c; l++)
+            b.base[l] = (lay.jc == 1 ? (q + l) * lay.span : o * lay.span + q + l) * lay.inc;
+        if (lay.bluestein)
+            block_chirp<V, NV>(b, re, im, lay.n, lay.scale);
+        else
+            block_direct<V, NV>(b, re, im, lay.n, lay.scale);
+    }
+}
+
+// The widest block of lanes that count sequences fill, up to widest, with
+// a buffer of rows within bounds; 1 when fewer than 4.
+int lane_width(ptrdiff_t count, size_t rows, int widest)
+{
+    for (int w : {64, 16, 8, 4})
+        if (w <= widest && count >= w && rows * w * sizeof(float) <= LANE_BUFFER_MAX)
+            return w;
+    return 1;
+}
+
+// count sequences of group o, in the widest blocks up to wide lanes that
+// they fill, the rest in blocks of 4 (or one at a time when wide is 1).
+void sequences(float *re, float *im, const Layout &lay, ptrdiff_t o, ptrdiff_t count, int wide)
+{
+    ptrdiff_t q = 0;
+    auto upto = [&](int w) { return q + (count - q) / w * w; };
+    if (wide >= 64) {
+        blocks<v4, 16>(re, im, lay, o, q, upto(64));
+        q = upto(64);
+    }
+    if (wide >= 16) {
+        blocks<v4, 4>(re, im, lay, o, q, upto(16));
+        q = upto(16);
+    }
+    if (wide >= 8) {
+        blocks<v4, 2>(re, im, lay, o, q, upto(8));
+        q = upto(8);
+    }
+    if (wide >= 4)
+        blocks<v4, 1>(re, im, lay, o, q, count);
+    else
+        blocks<float, 1>(re, im, lay, o, q, count);
 }
 
 void fail(const char *first)
@@ -611,11 +886,20 @@ void fftn_free()
     free(cos_tab);
     free(sin_tab);
     free(perm_tab);
-    free(rot_tab);
-    scratch_re = scratch_im = cos_tab = sin_tab = rot_tab = nullptr;
+    free(lane_mem);
+    scratch_re = scratch_im = cos_tab = sin_tab = nullptr;
+    lane_mem = lane_re = lane_im = nullptr;
     perm_tab = nullptr;
-    factor_cap = perm_cap = rot_cap = 0;
+    factor_cap = perm_cap = 0;
+    lane_cap = 0;
     table_p = 0;
+    plan_free(&main_plan);
+    plan_free(&chirp.fwd);
+    plan_free(&chirp.inv);
+    free(chirp.in);
+    free(chirp.out);
+    free(chirp.spectrum);
+    memset(&chirp, 0, sizeof chirp);
 }
 
 int fft_factorize(int n, int factors[], int max, int *square_count)
@@ -664,8 +948,12 @@ int fft_factorize(int n, int factors[], int max, int *square_count)
     return count;
 }
 
-int fftradixf(float *re, float *im, int ntotal, int n, int span, int sign, int max_factors,
-              int max_perm)
+namespace {
+
+// One pass as fftradixf does it, every result multiplied by scale in
+// double precision as it is stored.
+int radix_pass(float *re, float *im, int ntotal, int n, int span, int sign, int max_factors,
+               int max_perm, double scale)
 {
     if (n < 2)
         return 0;
@@ -675,78 +963,67 @@ int fftradixf(float *re, float *im, int ntotal, int n, int span, int sign, int m
         fftn_free();
         return -1;
     }
-    if (work_arrays(max_factors, max_perm, n)) {
+    if (work_arrays(max_factors, max_perm)) {
         fail(nullptr);
         return -1;
     }
-
-    Pass ps;
-    ps.inc = sign < 0 ? -(ptrdiff_t)sign : sign;
-    ps.jc = span / n;
-    ps.n = n;
-    ps.dir = sign > 0 ? 1.0f : -1.0f;
-    ps.nf = fft_factorize(n, ps.fac, 64, &ps.square);
-    if (ps.nf > FFT_MAX_FACTORS) {
+    int fac[64], square;
+    const int nf = fft_factorize(n, fac, 64, &square);
+    if (nf > FFT_MAX_FACTORS) {
         fail(FACTOR_ERROR);
         return -1;
     }
     // Every refusal comes before the first sample changes.
     int sprod = 1, mprod = 1;
-    for (int i = 0; i < ps.nf; i++) {
-        if (ps.fac[i] > 5 && ps.fac[i] > factor_cap) {
+    for (int i = 0; i < nf; i++) {
+        if (fac[i] > 5 && fac[i] > factor_cap) {
             fail(nullptr);
             return -1;
         }
-        if (i < ps.square)
-            sprod *= ps.fac[i];
-        else if (i < ps.nf - ps.square)
-            mprod *= ps.fac[i];
+        if (i < square)
+            sprod *= fac[i];
+        else if (i < nf - square)
+            mprod *= fac[i];
     }
     if ((sprod > 1 ? 2 * (long long)sprod : 0) + mprod > perm_cap) {
         fail(nullptr);
         return -1;
     }
 
-    int len = n;
-    for (int s = 0; s < ps.nf; s++) {
-        ps.st[s].p = ps.fac[s];
-        len /= ps.fac[s];
-        ps.st[s].len = len;
+    const float dir = sign > 0 ? 1.0f : -1.0f;
+    const ptrdiff_t inc = sign < 0 ? -(ptrdiff_t)sign : sign;
+    const ptrdiff_t jc = span / n, groups = ntotal / span;
+    const int bluestein = largest_factor(n) > DIRECT_MAX;
+    if (bluestein ? chirp_build(n, dir) : plan_build(&main_plan, n, dir)) {
+        fail(nullptr);
+        return -1;
     }
-    rotation_factors(&ps);
-
-    Reorder ro;
-    reorder_tables(ps, &ro);
-    const int middle = ps.nf - 2 * ps.square > 1;
-    if (middle)
-        middle_cycles(ps, &ro);
-    const ptrdiff_t groups = ntotal / span;
-    const ptrdiff_t gstride = (ptrdiff_t)span * ps.inc;
-
-    for (ptrdiff_t o = 0; o < groups; o++) {
-        float *r = re + o * gstride, *i = im + o * gstride;
-        int kspan = n;
-        for (int s = 0; s < ps.nf; s++) {
-            const Stage &g = ps.st[s];
-            if (g.p > 5)
-                general_tables(g.p, ps.dir);
-            for (int g0 = 0; g0 < n; g0 += kspan) {
-                ptrdiff_t at = (ptrdiff_t)g0 * ps.jc * ps.inc;
-                if (ps.jc == 1)
-                    stage_row(ps, g, r + at, i + at);
-                else
-                    for (int j = 0; j < g.len; j++) {
-                        ptrdiff_t aj = at + (ptrdiff_t)j * ps.jc * ps.inc;
-                        stage_run(ps, g, r + aj, i + aj, j);
-                    }
-            }
-            kspan = g.len;
-        }
-        reorder(ps, ro, r, i);
-        if (middle)
-            reorder_middle(ps, ro, r, i);
+    const size_t rows = bluestein ? 2 * (size_t)chirp.m : (size_t)n;
+    // Rows are transposed 8 at a time; adjacent columns come 64 at a time,
+    // four cache lines from each row, since the rows lie a page or more
+    // apart.  Fewer lanes keep the buffer within bounds.
+    const int wide = lane_width(jc == 1 ? groups : jc, rows, jc == 1 ? 8 : 64);
+    if (lane_buffer(rows * wide)) {
+        fail(nullptr);
+        return -1;
     }
+    if (bluestein && !chirp.ready)
+        chirp_spectrum<float, 1>(lane_re, lane_im);
+    const Layout lay = {n, jc, inc, span, bluestein, scale};
+    if (jc == 1)
+        sequences(re, im, lay, 0, groups, wide);
+    else
+        for (ptrdiff_t o = 0; o < groups; o++)
+            sequences(re, im, lay, o, jc, wide);
     return 0;
+}
+
+}  // namespace
+
+int fftradixf(float *re, float *im, int ntotal, int n, int span, int sign, int max_factors,
+              int max_perm)
+{
+    return radix_pass(re, im, ntotal, n, span, sign, max_factors, max_perm, 1.0);
 }
 
 int fftnf(int ndim, const int dims[], float *re, float *im, int sign, double scaling)
@@ -775,28 +1052,35 @@ int fftnf(int ndim, const int dims[], float *re, float *im, int sign, double sca
         return -1;
     }
     const int ntotal = (int)total;
-    int span = 1;
-    for (int i = 0; i < ndim; i++) {
-        span *= dims[i];
-        int r = fftradixf(re, im, ntotal, dims[i], span, sign, longest, longest);
-        if (r != 0)
-            return r;
-    }
-
-    double f;
+    double f = 1.0;
     if (scaling == 0.0 || scaling == 1.0)
-        return 0;
-    if (scaling > 0.0)
+        f = 1.0;
+    else if (scaling > 0.0)
         f = 1.0 / scaling;
     else if (scaling >= -1.0)
         f = 1.0 / (double)ntotal;
     else
         f = 1.0 / sqrt((double)ntotal);
-    for (long long k = 0; k < total; k++) {
-        ptrdiff_t x = (ptrdiff_t)(k * stride);
-        re[x] = (float)(re[x] * f);
-        im[x] = (float)(im[x] * f);
+    // The scaling rides on the last pass that runs, as it stores each
+    // result once; with no pass at all (every length 1) it is a loop.
+    int last = -1;
+    for (int i = 0; i < ndim; i++)
+        if (dims[i] >= 2)
+            last = i;
+    int span = 1;
+    for (int i = 0; i < ndim; i++) {
+        span *= dims[i];
+        int r = radix_pass(re, im, ntotal, dims[i], span, sign, longest, longest,
+                           i == last ? f : 1.0);
+        if (r != 0)
+            return r;
     }
+    if (last < 0 && f != 1.0)
+        for (long long k = 0; k < total; k++) {
+            ptrdiff_t x = (ptrdiff_t)(k * stride);
+            re[x] = (float)(re[x] * f);
+            im[x] = (float)(im[x] * f);
+        }
     return 0;
 }
 

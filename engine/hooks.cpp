@@ -2,6 +2,8 @@
 #include "engine/hooks.h"
 
 #include "engine/hf.h"
+#include "engine/palette.h"
+#include "engine/msg.h"
 
 Frontend_hooks hooks;
 
@@ -9,6 +11,7 @@ static int no_key() { return 0; }
 static void no_op() {}
 static void no_alert(const char *, const char *, const char *, const char *) {}
 static void no_int(int) {}
+static int answer_no(const char *, const char *) { return 0; }
 static int no_view3d(HF, Token *, int)
 {
     return NOT_BUILT;
@@ -19,13 +22,10 @@ static int no_show(HF, Token *, int)
 }
 static int no_dump(const char *)
 {
-    return NOT_BUILT;
+    msg_printf("No screen to dump.\n");
+    return 1;
 }
 static int no_palette(const char *)
-{
-    return NOT_BUILT;
-}
-static int no_getpalette(const char *)
 {
     return NOT_BUILT;
 }
@@ -39,6 +39,8 @@ void hooks_reset()
     hooks.key_hit = no_key;
     hooks.key_read = no_key;
     hooks.alert = no_alert;
+    hooks.ask_yes_no = answer_no;
+    hooks.save_hf_item = no_op;
     hooks.pointer_wait = no_int;
     hooks.cmdline_entered = no_op;
     hooks.palette_water = no_int;
@@ -50,7 +52,7 @@ void hooks_reset()
     hooks.show = no_show;
     hooks.dump = no_dump;
     hooks.palette_set = no_palette;
-    hooks.getpalette = no_getpalette;
+    hooks.getpalette = getpalette;
     hooks.histogram_draw = no_histogram;
 }
 

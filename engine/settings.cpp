@@ -36,16 +36,7 @@ int orbsmooth;
 
 int gfx_width = 1024, gfx_height = 768;
 int view_w = 600, view_h = 600;
-int show_w = 600, show_h = 600;
 
-const View_defaults view_defaults = {
-    {0.0, -1.6, -3.2}, {0.0, 0.0, 0.0}, {100.0, -20.0, -100.0},
-    40.0f * 256.0f / 360.0f, 0.8};
-Vec3 eye, lookat, light;
-float fov;
-double brightness;
-
-int hf_changed;
 time_t tick_time;
 char last_load_path[256];
 char last_save_path[256];
@@ -64,15 +55,10 @@ void settings_set_mode(int mode)
 
 void settings_defaults()
 {
-    show_w = view_w;
-    show_h = view_h;
+    view_state_reset(view_w, view_h);
     settings_start();
-    eye = view_defaults.eye;
-    lookat = view_defaults.lookat;
-    light = view_defaults.light;
-    fov = view_defaults.fov;
-    brightness = view_defaults.brightness;
-    hf_changed = 0;
+    view_params_reset();
+    view_motion_reset();
     tick_time = time(nullptr);
     last_load_path[0] = '\0';
     last_save_path[0] = '\0';

@@ -7,6 +7,9 @@
 
 #include <ctime>
 
+#include "engine/view_params.h"
+#include "engine/view_state.h"
+
 extern const char *const mox_version;     // "v0.4f"
 extern const char *const mox_build_date;  // "Mar 14 2001"
 
@@ -43,17 +46,9 @@ extern int orbsmooth;
 // Screen and view sizes of the chosen mode.
 extern int gfx_width, gfx_height;
 extern int view_w, view_h;
-extern int show_w, show_h;
+// The view parameters (view_params.h) and the view state with hf_changed
+// and the picture size (view_state.h) live in their own units.
 
-// View parameters, stored with y negated.
-struct Vec3 { double x, y, z; };
-struct View_defaults { Vec3 eye, lookat, light; float fov; double brightness; };
-extern const View_defaults view_defaults;
-extern Vec3 eye, lookat, light;
-extern float fov;
-extern double brightness;
-
-extern int hf_changed;
 extern time_t tick_time;
 extern char last_load_path[256];
 extern char last_save_path[256];

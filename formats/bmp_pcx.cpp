@@ -182,7 +182,7 @@ int rle_decode(const unsigned char *d, size_t n, int w, int h, int rle4, unsigne
 }
 
 // A BMP of 1, 4, 8 or 24 bits, uncompressed or run-length coded, of the
-// Windows (any header of 40 bytes or more) or OS/2 kind.  *flip is set for
+// Windows (an information header of 40 bytes) or OS/2 kind (12 bytes).  *flip is set for
 // pictures stored top row first.  A run-length picture comes back as its
 // w x h indices in *rle_pix (top row first) instead of a bitmap.
 BITMAP *bmp_load_raw(const unsigned char *f, size_t len, int *flip, unsigned char **rle_pix,
@@ -198,7 +198,7 @@ BITMAP *bmp_load_raw(const unsigned char *f, size_t len, int *flip, unsigned cha
         w = le16(f + 18);
         h = le16(f + 20);
         bits = le16(f + 24);
-    } else if (info >= 40 && len >= 54) {
+    } else if (info == 40 && len >= 54) {
         w = le32s(f + 18);
         h = le32s(f + 22);
         bits = le16(f + 28);
@@ -276,9 +276,7 @@ BITMAP *pcx_load_raw(const unsigned char *f, size_t len)
     return load_from(f, len, 0, f[65] == 1 ? 1 : 0);
 }
 
-}  // namespace
-
-int load_image_hf(HF *out, const char *path, int code)
+int load_image(HF *out, const char *path, int bmp)
 {
     struct stat st;
     if (stat(path, &st) != 0) {
@@ -293,8 +291,8 @@ int load_image_hf(HF *out, const char *path, int code)
     }
     int flip = 0, rle_w = 0, rle_h = 0;
     unsigned char *rle_pix = nullptr;
-    BITMAP *pic = code == 9 ? bmp_load_raw(bytes, len, &flip, &rle_pix, &rle_w, &rle_h)
-                            : pcx_load_raw(bytes, len);
+    BITMAP *pic = bmp ? bmp_load_raw(bytes, len, &flip, &rle_pix, &rle_w, &rle_h)
+                      : pcx_load_raw(bytes, len);
     free(bytes);
     if (rle_pix) {
         HF hf;
@@ -340,3 +338,9 @@ int load_image_hf(HF *out, const char *path, int code)
     *out = hf;
     return 0;
 }
+
+}  // namespace
+
+int read_bmp(HF *out, const char *path) { return load_image(out, path, 1); }
+
+int read_pcx(HF *out, const char *path) { return load_image(out, path, 0); }

@@ -17,6 +17,7 @@
 #include "engine/palette_store.h"
 #include "engine/settings.h"
 #include "formats/file_io.h"
+#include "formats/gif_dump.h"
 #include "formats/hf_files.h"
 
 namespace {
@@ -252,4 +253,17 @@ int write_pot(HF hf, const char *path)
 int read_pot(HF *out, const char *path)
 {
     return read_indices(out, path, 1);
+}
+
+int dump_gif(const unsigned char *pixels, int w, int h, const unsigned char (*palette)[3],
+             const char *path)
+{
+    gdImagePtr im = palette_image(w, h);
+    if (!im)
+        return 1;
+    for (int i = 0; i < 256; i++)
+        gdImageColorAllocate(im, palette[i][0] << 2, palette[i][1] << 2, palette[i][2] << 2);
+    for (int r = 0; r < h; r++)
+        memcpy(im->pixels[r], pixels + (size_t)r * w, (size_t)w);
+    return put_gif(im, path);
 }

@@ -6,6 +6,7 @@
 // takes characters typed while another object has the focus and offers
 // help on the word left of the cursor.
 #include "frontend/gui.h"
+#include "frontend/help_window.h"
 #include "frontend/typed_command.h"
 
 #include <cctype>
@@ -14,10 +15,10 @@
 #include <cstring>
 
 #include "command/enter.h"
-#include "command/help.h"
 #include "command/history.h"
 #include "command/script.h"
 #include "engine/msg.h"
+#include "engine/text_match.h"
 
 char cmdline_text[512];
 char cmdline_clip[512];
@@ -185,51 +186,6 @@ int history_fwd_proc(int msg, DIALOG *d, int c)
     return r == D_CLOSE ? send_key(KEY_DOWN) : r;
 }
 
-// Whether the help file has a topic for the first word of text (the same
-// matching as help_text, without its messages).  The word goes into *word.
-static int help_has_topic(const char *text, char *word, size_t size)
-{
-    while (*text && !isgraph((unsigned char)*text))
-        text++;
-    size_t n = 0;
-    while (text[n] && !isspace((unsigned char)text[n]) && n + 1 < size && n < 78)
-        n++;
-    memcpy(word, text, n);
-    word[n] = '\0';
-    if (!n)
-        return 0;
-    FILE *f = fopen(help_path(), "r");
-    if (!f)
-        return 0;
-    char key[80];
-    snprintf(key, sizeof key, "#%s", word);
-    int keylen = (int)strlen(key);
-    char piece[80];
-    int found = 0;
-    while (!found && fgets(piece, sizeof piece, f))
-        found = strn_nocase_ne(piece, key, keylen) == 0 && (int)strlen(piece) >= keylen;
-    fclose(f);
-    return found;
-}
-
-// Until the help window exists, topics and the index are shown in the
-// message window.  -1: no such topic (only asked quietly).
-static int show_topic(const char *text, int alert_on)
-{
-    char word[80];
-    if (help_has_topic(text, word, sizeof word)) {
-        help_text(word);
-        return 0;
-    }
-    if (!word[0]) {
-        help_text("");   // the index: the file's opening text
-        return 0;
-    }
-    if (alert_on)
-        help_text(word);   // says that there is no such topic
-    return alert_on ? 0 : -1;
-}
-
 int context_help()
 {
     const char *text = cmdline_text;
@@ -238,18 +194,18 @@ int context_help()
     if (pos > len)
         pos = len;
     if (pos <= 0) {
-        show_topic(text, 0);
+        help_topic(text, 0);
         return 0;
     }
     int p = pos;
     while (p > 0) {
         while (p > 0 && !isspace((unsigned char)text[p]) && !strchr("{};", text[p - 1]))
             p--;
-        if (show_topic(text + p, 0) == 0)
+        if (help_topic(text + p, 0) == 0)
             return 0;
         p--;
     }
-    help_text("");
+    help_index();
     return 0;
 }
 

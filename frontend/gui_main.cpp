@@ -5,6 +5,7 @@
 // main dialog is laid out for 1024 x 768; gui_layout moves the bottom and
 // right-hand panels for the smaller screens.
 #include "frontend/gui.h"
+#include "frontend/show2d.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,14 +13,15 @@
 
 #include "engine/hooks.h"
 #include "engine/msg.h"
+#include "engine/palette.h"
 #include "engine/settings.h"
+#include "frontend/view3d.h"
+#include "frontend/dumps.h"
 
 DATAFILE *datafile;
 BITMAP *view_area;
 BITMAP *view_backup;
 BITMAP *readout_sprite;
-// The palette unit writes these whenever the water level moves.
-char water_labels[2][10] = {"118", "0.46"};
 
 static int gui_live;   // the main dialog is on the screen
 
@@ -184,6 +186,23 @@ static void gui_alert(const char *l1, const char *l2, const char *l3, const char
     alert(l1, l2, l3, button ? button : "OK", nullptr, 13, 0);
 }
 
+static int gui_ask_yes_no(const char *l1, const char *l2)
+{
+    if (!gui_live)
+        return 0;
+    return alert(l1, l2, nullptr, "Yes", "No", 13, 27) == 1;
+}
+
+// Runs the File menu's "&Save HF image" item, whatever procedure it has.
+static void gui_save_hf_item()
+{
+    for (MENU *m = menu_bar; m->text; m++)
+        if (m->child && strcmp(m->text, "&File") == 0)
+            for (MENU *i = m->child; i->text; i++)
+                if (strcmp(i->text, "&Save HF image") == 0 && i->proc)
+                    i->proc();
+}
+
 static void gui_pointer_wait(int waiting)
 {
     if (!gui_live)
@@ -280,6 +299,9 @@ int gui_main()
     }
     set_window_title("MOX");
     set_palette(static_cast<RGB *>(datafile[DF_GRAY256].dat));
+    // Asked only once there is a screen to answer it on.
+    printf("\nHit a key to continue\n");
+    fflush(stdout);
     wait_for_user();
 
     gui_layout();
@@ -287,6 +309,7 @@ int gui_main()
     view_area = create_sub_bitmap(screen, hv->x, hv->y, hv->w, hv->h);
     view_backup = create_bitmap(hv->w, hv->h);
     hv->dp = view_area;
+    palettes_start();
 
     main_dialog[OBJ_HISTORY_BACK].dp = df_bitmap(DF_HISTORYBACKARROW);
     main_dialog[OBJ_HISTORY_FWD].dp = df_bitmap(DF_HISTORYFORWARDARROW);
@@ -314,8 +337,12 @@ int gui_main()
     hooks.key_hit = gui_key_hit;
     hooks.key_read = gui_key_read;
     hooks.alert = gui_alert;
+    hooks.ask_yes_no = gui_ask_yes_no;
+    hooks.save_hf_item = gui_save_hf_item;
     hooks.pointer_wait = gui_pointer_wait;
     hooks.cmdline_entered = gui_cmdline_entered;
+    view3d_install();
+    dumps_install();
     const char *dump = getenv("MOXMSGDUMP");
     if (dump && *dump && (msg_dump = fopen(dump, "w")) != nullptr)
         hooks.msg_tap = gui_msg_tap;

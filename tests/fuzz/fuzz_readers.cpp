@@ -17,9 +17,6 @@
 
 namespace {
 
-int read_bmp(HF *out, const char *path) { return load_image_hf(out, path, 9); }
-int read_pcx(HF *out, const char *path) { return load_image_hf(out, path, 10); }
-
 const struct { const char *ext; int (*read)(HF *, const char *); } readers[] = {
     {"pgm", read_pgm}, {"mat", read_mat}, {"oct", read_oct}, {"tga", read_tga},
     {"png", read_png}, {"gif", read_gif}, {"pot", read_pot}, {"bmp", read_bmp},

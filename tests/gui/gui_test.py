@@ -6,7 +6,7 @@ see read back from screenshots (ImageMagick's `import`).
     gui_test.py --mox build/mox --font build/tests/mox-font --source DIR [--modes 0 1 2]
 
 Colours are sampled at object places and compared with the grey palette
-(entry i is i/4 in 6-bit components); the texts of the message box, the
+(the datafile's grey ramps around the water level); the texts of the message box, the
 stack box and the command line are read off the screen with the library's
 own 8 x 8 font (dumped by mox-font).  A copy of the message channel
 (MOXMSGDUMP) is a second check only.  Everything this script starts it
@@ -22,7 +22,7 @@ import time
 
 sys.dont_write_bytecode = True  # no cache folder left in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from gui_util import check, finish, stop  # noqa: E402
+from gui_util import check, finish, start_xvfb, stop  # noqa: E402
 from pnm_header import pnm_header  # noqa: E402
 
 MODES = {0: (640, 480, 360), 1: (800, 600, 450), 2: (1024, 768, 600)}
@@ -56,9 +56,20 @@ class Shot:
         return self.ink_row(y)[x] == 1
 
 
-def grey(index):
-    """Screen colour of a grey-palette entry: 6-bit i/4 widened to 8 bits."""
-    v = index // 4
+def grey_level(index, water=118):
+    """6-bit component of a grey-palette entry once the water level has
+    rebuilt entries 1..254 as two ramps: 0 to 29 up to the level, 29 to 63
+    above it (the datafile's grey entries 1, 118, 119 and 254)."""
+    if index in (0, 255):
+        return index // 4
+    if index <= min(water, 254):
+        return int(29 * index / water)
+    return int(29 + 34 * (index - water) / (254 - water))
+
+
+def grey(index, water=118):
+    """Screen colour of a grey-palette entry, 6 bits widened to 8."""
+    v = grey_level(index, water)
     return ((v << 2) | (v >> 4),) * 3
 
 
@@ -480,9 +491,44 @@ def help_topic_text(source, word):
     return None
 
 
-def preamble(source):
-    with open(os.path.join(source, "resources", "mox.hlp")) as f:
-        return f.read().split("\n#")[0]
+HELP_TEXT_W = 610
+
+
+def help_window_place(sess, lines):
+    """The help text window for a topic of so many text lines: x, y, h."""
+    h = min(8 * (lines + 2) + 25, sess.sh)
+    return (sess.sw - HELP_TEXT_W) // 2, max(0, (sess.sh - h) // 2), h
+
+
+def help_window_title(s, sess, font, lines):
+    x0, y0, _ = help_window_place(sess, lines)
+    return any("MOX Command Help" in t for t in font.read(s, (x0 + 92, y0, 144, 16), keep=False))
+
+
+def help_window(sess, font, lines, timeout=4.0):
+    """The text lines of the help text window once it shows."""
+    x0, y0, h = help_window_place(sess, lines)
+    got = []
+
+    def ok(s):
+        if not help_window_title(s, sess, font, lines):
+            return False
+        rows = min(8 * lines + 6, h - 30)
+        got[:] = [l for l in font.read(s, (x0 + 7, y0 + 22, HELP_TEXT_W - 14, rows), keep=False)
+                  if l]
+        return True
+
+    sess.wait(ok, timeout)
+    return got
+
+
+def help_index_title(s, sess, font):
+    """Whether the help index is up: its title in the band where it sits."""
+    x0 = (sess.sw - 440) // 2
+    for y in range(0, sess.sh // 2, 8):
+        if any("MOX Commands" in t for t in font.read(s, (x0 + 22, y, 120, 16), keep=False)):
+            return True
+    return False
 
 
 def focus_help_and_windows(sess, font, source):
@@ -497,34 +543,31 @@ def focus_help_and_windows(sess, font, source):
           "keys typed while Do has the focus reach the command line: %s" % got[-2:])
 
     # F1 asks for help on the word left of the cursor, walking left past
-    # words that have no topic
+    # words that have no topic, and shows it in the help window
     topic = help_topic_text(source, "dup")
     check(help_topic_text(source, "xyzzyq") is None, "the help file has no topic xyzzyq")
-    before = len(sess.messages())
     sess.park()
     sess.x("type", "--delay", 30, "dup xyzzyq")
     sess.key("F1")
-    time.sleep(0.5)
-    added = sess.messages()[before:]
-    check(topic is not None and added == "\n" + topic,
-          "F1 after 'dup xyzzyq' shows the dup topic: %r" % added)
-    last = [l for l in topic.split("\n") if l][-1] if topic else ""
-    if len(last) < 70:
-        got = msg_tail(font, sess, [last])
-        check(got[-1:] == [last], "the topic's last line is in the message box")
+    want = [l for l in (topic or "").split("\n") if l]
+    got = help_window(sess, font, len(want))
+    check(topic is not None and got == want,
+          "F1 after 'dup xyzzyq' shows the dup topic in the help window: %s" % got)
+    sess.x("key", "Return")
+    check(sess.wait(lambda s: not help_window_title(s, sess, font, len(want)), 4) is not None,
+          "Enter closes the help window")
     check(field_is(font, sess, "dup xyzzyq") == "dup xyzzyq",
           "context help leaves the field as it was")
     sess.key("End", *(["BackSpace"] * 10))
     field_is(font, sess, "")
-    # on an empty field: the opening text of the help (its index for now)
-    before = len(sess.messages())
+    # on an empty field: the help index
     sess.click(175, v + 19)   # the "?" button
+    check(sess.wait(lambda s: help_index_title(s, sess, font), 4) is not None,
+          "the ? button on an empty field opens the help index")
+    sess.x("key", "Escape")
+    check(sess.wait(lambda s: not help_index_title(s, sess, font), 4) is not None,
+          "Esc closes the help index")
     sess.park()
-    time.sleep(0.4)
-    added = sess.messages()[before:]
-    first = preamble(source).split("\n")[0]
-    check(added.startswith(first + "\n"),
-          "the ? button on an empty field shows the help's opening: %r" % added[:80])
 
     # the full-size message window opens over the workbench and closes
     sess.click(623, v + 57)
@@ -630,19 +673,11 @@ def main():
         r = subprocess.run([os.path.abspath(args.mox)], cwd=d, env=env, stdout=subprocess.PIPE,
                            stderr=subprocess.STDOUT, timeout=20)
         out = r.stdout.decode(errors="replace")
-        check(r.returncode == 1 and "display" in out and "Hit a key" in out,
-              "no display: a clear message and status 1 (%d)" % r.returncode)
+        check(r.returncode == 1 and "display" in out and "Hit a key" not in out,
+              "no display: a clear message, no start-up prompt, status 1 (%d)" % r.returncode)
 
-    # Xvfb picks a free display itself and writes its number on the pipe.
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24",
-                             "-nolisten", "tcp"],
-                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    xvfb, display = start_xvfb()
     try:
-        number = xvfb.stdout.readline().decode().strip()
-        if not number.isdigit():
-            raise SystemExit("Xvfb did not start")
-        display = ":" + number
-        time.sleep(0.3)
         datafile_missing(args, display)
         for mode in args.modes:
             print("mode -v%d" % mode)
