@@ -25,6 +25,8 @@ namespace {
 
 BITMAP *canvas;   // the drawing is made here, then shown band by band
 
+}  // namespace
+
 BITMAP *canvas_of(int w, int h)
 {
     if (canvas && (canvas->w != w || canvas->h != h)) {
@@ -35,6 +37,8 @@ BITMAP *canvas_of(int w, int h)
         canvas = create_bitmap_ex(8, w, h);
     return canvas;
 }
+
+namespace {
 
 int x_has_field() { return hf_stack && stacksize > 0 && HF_X->data; }
 

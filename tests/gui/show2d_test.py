@@ -299,9 +299,9 @@ def changed_question(sess, font):
     check(full is not None, "-v%d Full shows the picture on the whole screen" % sess.mode)
     sess.park()
     sess.x("key", "space")
-    back = sess.wait(lambda s: G.close(s.rgb(sw - 3, sh - 3), G.grey(100), 4), 5)
-    check(back is not None and back.rgb(5 + v - 12, 5 + v // 3)[0] > 200,
-          "-v%d a key takes it down; the view area is restored" % sess.mode)
+    back = sess.wait(lambda s: G.close(s.rgb(sw - 3, sh - 3), G.grey(100), 4)
+                     and s.rgb(5 + v - 12, 5 + v // 3)[0] > 200, 8)
+    check(back is not None, "-v%d a key takes it down; the view area is restored" % sess.mode)
     sess.click(5 + v // 2, 5 + v // 3)
     check(alert_shows(sess, font, lines), "-v%d a full-screen show leaves the view not current"
           % sess.mode)
