@@ -9,22 +9,23 @@
 // which work arrays a call wants.
 //
 // The transform proper runs on a few sequences at a time.  A pass gathers W
-// sequences of its dimension (W adjacent columns, or W rows transposed) into
-// a lane buffer where each index is one row of W floats, so every butterfly
-// works on whole vectors of lanes with one rotation factor, and the buffer
-// stays in cache whatever the dimension's stride.  The stages are decimation
-// in frequency, radix 2, 3, 4 and 5 by hand and any other small odd factor by
+// sequences of its dimension (up to 64 adjacent columns, or 8 rows
+// transposed in 4 x 4 tiles) into a lane buffer where each index is one row
+// of W floats, so every butterfly works on whole vectors of lanes (GCC's
+// generic vector types) with one rotation factor, and the buffer stays in
+// cache whatever the dimension's stride.  The stages are decimation in
+// frequency, radix 2, 3, 4 and 5 by hand and any other small odd factor by
 // the direct method with cosine and sine tables; a block too large for the
 // first-level cache is split depth first.  The digit-reversed result goes
-// back in natural order as it is scattered into the field.  A length with a
-// large prime factor is done by Bluestein's method instead: a chirp-weighted
-// circular convolution of a power-of-two length, so it costs O(n log n)
-// rather than O(n p).  Rotation factors and chirps are taken from cosines and
-// sines computed in double precision and rounded once to single, which keeps
-// the error growing like log n.
+// back in natural order, scaled on the last pass, as it is scattered into
+// the field.  A length with a large prime factor is done by Bluestein's
+// method instead: a chirp-weighted circular convolution of a power-of-two
+// length, so it costs O(n log n) rather than O(n p).  Rotation factors and
+// chirps are taken from cosines and sines computed in double precision and
+// rounded once to single, which keeps the error growing like log n.
 //
-// The work arrays live here between calls and only grow; every failure
-// releases them.
+// The work arrays, plans and chirps live here between calls and only grow;
+// every failure releases them.
 #include "engine/fft.h"
 
 #include <climits>
