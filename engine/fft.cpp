@@ -606,15 +606,22 @@ struct Block {
 typedef int v4i __attribute__((vector_size(16)));
 typedef float v4u __attribute__((vector_size(16), __may_alias__, aligned(4)));
 
+// GCC's two-vector shuffle, spelled for clang too (the fuzz build uses it).
+#if defined(__clang__)
+#define SHUFFLE4(x, y, i, j, k, l) __builtin_shufflevector(x, y, i, j, k, l)
+#else
+#define SHUFFLE4(x, y, i, j, k, l) __builtin_shuffle(x, y, v4i{i, j, k, l})
+#endif
+
 // Rows a, b, c, d become the columns.
 inline void transpose4(v4 &a, v4 &b, v4 &c, v4 &d)
 {
-    v4 t0 = __builtin_shuffle(a, b, v4i{0, 4, 1, 5}), t1 = __builtin_shuffle(a, b, v4i{2, 6, 3, 7});
-    v4 t2 = __builtin_shuffle(c, d, v4i{0, 4, 1, 5}), t3 = __builtin_shuffle(c, d, v4i{2, 6, 3, 7});
-    a = __builtin_shuffle(t0, t2, v4i{0, 1, 4, 5});
-    b = __builtin_shuffle(t0, t2, v4i{2, 3, 6, 7});
-    c = __builtin_shuffle(t1, t3, v4i{0, 1, 4, 5});
-    d = __builtin_shuffle(t1, t3, v4i{2, 3, 6, 7});
+    v4 t0 = SHUFFLE4(a, b, 0, 4, 1, 5), t1 = SHUFFLE4(a, b, 2, 6, 3, 7);
+    v4 t2 = SHUFFLE4(c, d, 0, 4, 1, 5), t3 = SHUFFLE4(c, d, 2, 6, 3, 7);
+    a = SHUFFLE4(t0, t2, 0, 1, 4, 5);
+    b = SHUFFLE4(t0, t2, 2, 3, 6, 7);
+    c = SHUFFLE4(t1, t3, 0, 1, 4, 5);
+    d = SHUFFLE4(t1, t3, 2, 3, 6, 7);
 }
 
 // Indices a cache line of each row takes; rows side by side are moved a
