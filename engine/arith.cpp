@@ -439,21 +439,28 @@ static void diff_run(float *dst, const float *mid, const float *up, const float 
     int c = from;
 #ifdef __SSE2__
     const __m128d half = _mm_set1_pd(0.5);
-    auto two = [](const float *p) {
-        return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64((const __m128i *)p)));
-    };
-    for (; c + 2 <= to; c += 2) {
-        const __m128d s = two(mid + c), left = two(mid + c - 1), u = two(up + c);
+    // Four samples a load; each half of them in double precision.
+    auto lo = [](__m128 q) { return _mm_cvtps_pd(q); };
+    auto hi = [](__m128 q) { return _mm_cvtps_pd(_mm_movehl_ps(q, q)); };
+    auto grad = [&](__m128d s, __m128d left, __m128d right, __m128d u, __m128d d) {
         __m128d dx, dy;
         if (second) {
-            dx = _mm_sub_pd(s, _mm_mul_pd(_mm_add_pd(left, two(mid + c + 1)), half));
-            dy = _mm_sub_pd(s, _mm_mul_pd(_mm_add_pd(u, two(down + c)), half));
+            dx = _mm_sub_pd(s, _mm_mul_pd(_mm_add_pd(left, right), half));
+            dy = _mm_sub_pd(s, _mm_mul_pd(_mm_add_pd(u, d), half));
         } else {
             dx = _mm_sub_pd(s, left);
             dy = _mm_sub_pd(s, u);
         }
-        const __m128d g = _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy)));
-        _mm_storel_pi((__m64 *)(dst + (c - from)), _mm_cvtpd_ps(g));
+        return _mm_cvtpd_ps(_mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy))));
+    };
+    for (; c + 4 <= to; c += 4) {
+        const __m128 s = _mm_loadu_ps(mid + c), left = _mm_loadu_ps(mid + c - 1);
+        const __m128 u = _mm_loadu_ps(up + c);
+        const __m128 right = second ? _mm_loadu_ps(mid + c + 1) : s;
+        const __m128 d = second ? _mm_loadu_ps(down + c) : s;
+        const __m128 g0 = grad(lo(s), lo(left), lo(right), lo(u), lo(d));
+        const __m128 g1 = grad(hi(s), hi(left), hi(right), hi(u), hi(d));
+        _mm_storeu_ps(dst + (c - from), _mm_movelh_ps(g0, g1));
     }
 #endif
     for (; c < to; c++) {

@@ -48,9 +48,12 @@ const float COS72 = 0.309017f;
 const float SIN72 = 0.95105654f;
 const float PI_F = 3.1415927f;
 
-// Odd factors up to this are done directly; a length with a larger prime
-// factor goes through Bluestein's convolution.
-const int DIRECT_MAX = 61;
+// Odd factors up to this may be done directly; a length with a larger
+// prime factor goes through Bluestein's convolution.
+const int DIRECT_MAX = 127;
+// A direct factor p costs about p / CHIRP_COST per sample of what one
+// convolution costs per sample of its own length.
+const long long CHIRP_COST = 55;
 // Blocks of the lane buffer up to this many bytes finish all their stages
 // at once (they stay in the first-level cache).
 const size_t BLOCK_BYTES = 16384;
@@ -59,7 +62,13 @@ const size_t LANE_BUFFER_MAX = (size_t)64 << 20;
 // The longest convolution; a length needing more is refused as too large.
 const long long CHIRP_MAX = 1LL << 27;
 
-float *scratch_re;  // work arrays wanted by the factorisation (see work_arrays)
+// The work arrays every call wants at the capacities it names (the longest
+// dimension, from fftnf): the factor capacity bounds the odd factors a
+// length may have and the permutation capacity its square-free part, as
+// the refusals say.  cos_tab and sin_tab serve the direct odd factors; the
+// scratch arrays and perm_tab are held at those sizes for the limits they
+// set, the lane passes keep their own arrays below.
+float *scratch_re;
 float *scratch_im;
 float *cos_tab;     // cos(2 pi k / p) for the general factor in hand
 float *sin_tab;     // sin(2 pi k / p), signed with the direction
@@ -196,10 +205,10 @@ int plan_factors(int n, int fac[])
     int two = k % 2 == 0;
     if (two)
         k /= 2;
-    for (int j = 3; j * j <= k; j += 2)
+    for (long long j = 3; j * j <= k; j += 2)
         while (k % j == 0) {
-            fac[nf++] = j;
-            k /= j;
+            fac[nf++] = (int)j;
+            k /= (int)j;
         }
     if (k > 1)
         fac[nf++] = k;
@@ -208,12 +217,24 @@ int plan_factors(int n, int fac[])
     return nf;
 }
 
-int largest_factor(int n)
+// The power of two Bluestein's convolution of a length n takes.
+long long chirp_length(int n)
+{
+    long long m = 1;
+    while (m < 2LL * n - 1)
+        m *= 2;
+    return m;
+}
+
+// 1 when a length is cheaper by Bluestein's method than directly: its
+// largest prime factor is above DIRECT_MAX, or costs more than the
+// convolution (from about 110 when the convolution is 2n long, 220 at 4n).
+int use_chirp(int n)
 {
     int fac[64], nf = plan_factors(n, fac), big = 1;
     for (int i = 0; i < nf; i++)
         big = fac[i] > big ? fac[i] : big;
-    return big;
+    return big > DIRECT_MAX || (big > 5 && (long long)big * n > CHIRP_COST * chirp_length(n));
 }
 
 int plan_build(Plan *pl, int n, float dir)
@@ -560,15 +581,22 @@ struct Block {
 typedef int v4i __attribute__((vector_size(16)));
 typedef float v4u __attribute__((vector_size(16), __may_alias__, aligned(4)));
 
+// GCC's two-vector shuffle, spelled for clang too (the fuzz build uses it).
+#if defined(__clang__)
+#define SHUFFLE4(x, y, i, j, k, l) __builtin_shufflevector(x, y, i, j, k, l)
+#else
+#define SHUFFLE4(x, y, i, j, k, l) __builtin_shuffle(x, y, v4i{i, j, k, l})
+#endif
+
 // Rows a, b, c, d become the columns.
 inline void transpose4(v4 &a, v4 &b, v4 &c, v4 &d)
 {
-    v4 t0 = __builtin_shuffle(a, b, v4i{0, 4, 1, 5}), t1 = __builtin_shuffle(a, b, v4i{2, 6, 3, 7});
-    v4 t2 = __builtin_shuffle(c, d, v4i{0, 4, 1, 5}), t3 = __builtin_shuffle(c, d, v4i{2, 6, 3, 7});
-    a = __builtin_shuffle(t0, t2, v4i{0, 1, 4, 5});
-    b = __builtin_shuffle(t0, t2, v4i{2, 3, 6, 7});
-    c = __builtin_shuffle(t1, t3, v4i{0, 1, 4, 5});
-    d = __builtin_shuffle(t1, t3, v4i{2, 3, 6, 7});
+    v4 t0 = SHUFFLE4(a, b, 0, 4, 1, 5), t1 = SHUFFLE4(a, b, 2, 6, 3, 7);
+    v4 t2 = SHUFFLE4(c, d, 0, 4, 1, 5), t3 = SHUFFLE4(c, d, 2, 6, 3, 7);
+    a = SHUFFLE4(t0, t2, 0, 1, 4, 5);
+    b = SHUFFLE4(t0, t2, 2, 3, 6, 7);
+    c = SHUFFLE4(t1, t3, 0, 1, 4, 5);
+    d = SHUFFLE4(t1, t3, 2, 3, 6, 7);
 }
 
 // Indices a cache line of each row takes; rows side by side are moved a
@@ -703,9 +731,7 @@ int chirp_build(int n, float dir)
     if (ch.n == n && ch.dir == dir)
         return 0;
     ch.n = 0;
-    long long m = 1;
-    while (m < 2LL * n - 1)
-        m *= 2;
+    const long long m = chirp_length(n);
     if (m > CHIRP_MAX)
         return 1;
     if (grow_array(&ch.in, &ch.in_cap, 2 * (size_t)n) ||
@@ -993,7 +1019,7 @@ int radix_pass(float *re, float *im, int ntotal, int n, int span, int sign, int 
     const float dir = sign > 0 ? 1.0f : -1.0f;
     const ptrdiff_t inc = sign < 0 ? -(ptrdiff_t)sign : sign;
     const ptrdiff_t jc = span / n, groups = ntotal / span;
-    const int bluestein = largest_factor(n) > DIRECT_MAX;
+    const int bluestein = use_chirp(n);
     if (bluestein ? chirp_build(n, dir) : plan_build(&main_plan, n, dir)) {
         fail(nullptr);
         return -1;

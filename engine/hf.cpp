@@ -36,11 +36,13 @@ void hf_set_name(HF *hf, const char *name)
     hf->name[15] = '\0';
 }
 
-// One freed sample buffer is kept for the next record of the same size, so
-// an operator whose result replaces X with the same size works in memory
-// that is already mapped instead of paying a page fault for every page of
-// a fresh allocation.  A request of another size releases it first, so
-// the spare never adds to the peak of what is allocated at once.
+// The samples an operator's result replaced in X are kept as a spare for
+// the next record of the same size, so the next operator whose result
+// replaces X works in memory that is already mapped instead of paying a
+// page fault for every page of a fresh allocation.  A request of another
+// size releases the spare first.  Only a replaced X becomes the spare:
+// during the operator both fields were resident anyway, while samples freed
+// by a pop or an operator that only consumes fields are given back at once.
 static float *spare_data = nullptr;
 static size_t spare_count = 0;
 
@@ -107,6 +109,12 @@ int hf_new_unset(HF *hf, int xsize, int ysize, int planes, const char *name)
 void hf_replace_x(HF *result)
 {
     HF *x = HF_X;
+    if (x->data) {
+        release_spare();
+        spare_data = x->data;
+        spare_count = (size_t)x->xsize * x->ysize * (x->complex ? 2 : 1);
+        x->data = nullptr;
+    }
     hf_free(x);
     *x = *result;
     memset(result, 0, sizeof *result);
@@ -114,11 +122,7 @@ void hf_replace_x(HF *result)
 
 void hf_free(HF *hf)
 {
-    if (hf->data) {
-        release_spare();
-        spare_data = hf->data;
-        spare_count = (size_t)hf->xsize * hf->ysize * (hf->complex ? 2 : 1);
-    }
+    free(hf->data);
     memset(hf, 0, sizeof *hf);
 }
 

@@ -11,12 +11,16 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "engine/hf.h"
 #include "engine/msg.h"
 #include "engine/neighbours.h"
 #include "engine/random.h"
 #include "engine/tile.h"
+#include "engine/vector_loops.h"
 
 int join(int horizontal)
 {
@@ -223,17 +227,34 @@ int half()
 
 namespace {
 
+// The blend of two source rows into the working row.
+MOX_VECTOR_LOOPS void blend_rows(const float *a, const float *b, int w, double t, float *work)
+{
+    const double ti = 1.0 - t;
+    for (int j = 0; j < w; j++)
+        work[j] = (float)(ti * a[j] + t * b[j]);
+}
+
 // One output row of one plane: blend two source rows into the working row
 // (with its periodic extra element), then resample the working row.
 void rescale_row(const float *src, int w, int g, int next, double t, float *work,
                  const int *col_k, const double *col_s, float *dst, int nx)
 {
-    const float *a = src + (size_t)g * w, *b = src + (size_t)next * w;
-    const double ti = 1.0 - t;
-    for (int j = 0; j < w; j++)
-        work[j] = (float)(ti * a[j] + t * b[j]);
+    blend_rows(src + (size_t)g * w, src + (size_t)next * w, w, t, work);
     work[w] = work[0];
-    for (int j = 0; j < nx; j++) {
+    int j = 0;
+#ifdef __SSE2__
+    const __m128d one = _mm_set1_pd(1.0);
+    for (; j + 2 <= nx; j += 2) {
+        const int k0 = col_k[j], k1 = col_k[j + 1];
+        const __m128d s = _mm_loadu_pd(col_s + j);
+        const __m128d at = _mm_set_pd(work[k1], work[k0]);
+        const __m128d next_at = _mm_set_pd(work[k1 + 1], work[k0 + 1]);
+        const __m128d v = _mm_add_pd(_mm_mul_pd(s, next_at), _mm_mul_pd(_mm_sub_pd(one, s), at));
+        _mm_storel_pi((__m64 *)(dst + j), _mm_cvtpd_ps(v));
+    }
+#endif
+    for (; j < nx; j++) {
         const int k = col_k[j];
         const double s = col_s[j];
         dst[j] = (float)(s * work[k + 1] + (1.0 - s) * work[k]);

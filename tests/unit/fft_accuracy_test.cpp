@@ -1,10 +1,11 @@
 // The transform's rounding error against a direct DFT in double precision:
 // the rms error over the rms of the exact result stays below
 // FFT_ERROR_C (1 + log2 n) 2^-24 for every length 1 to 130 and for long
-// lengths of a large prime (Bluestein's convolution), of 3000 and 4093 = a
-// prime near a power of two.  Each length is transformed as one sequence,
-// as rows side by side and as columns side by side, the counts chosen so
-// that full and part-filled lane blocks both occur.
+// lengths: primes (Bluestein's convolution; 4093 just below a power of
+// two), 3000 and 1068 = 4 x 3 x 89 (its factor 89 done directly).  Each
+// length is transformed as one sequence, as rows side by side and as
+// columns side by side, the counts chosen so that full and part-filled
+// lane blocks both occur.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -98,7 +99,7 @@ TEST(FftAccuracy, EveryLengthUpTo130)
 
 TEST(FftAccuracy, LongLengths)
 {
-    for (int n : {1021, 2039, 4093, 3000})
+    for (int n : {1021, 2039, 4093, 3000, 1068})
         for (Case c : {Case{n, 1, 0}, Case{n, 9, 0}, Case{n, 70, 1}})
             for (int sign : {1, -1})
                 EXPECT_LT(worst_over_bound(c, sign, c.count > 9 ? 23 : 4), 1.0)
