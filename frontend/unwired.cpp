@@ -6,8 +6,6 @@
 
 #include <cstdio>
 
-#define TXT(s) const_cast<char *>(s)
-
 // Presses are swallowed: the button draws its pressed state, then nothing.
 static int inert(int r) { return r == D_CLOSE ? D_O_K : r; }
 

@@ -10,7 +10,6 @@ Cancel leaves them.
 
     menus_test.py --mox build/mox --font build/tests/mox-font --source DIR [--modes 0 1 2]
 """
-import argparse
 import os
 import shutil
 import subprocess
@@ -302,15 +301,7 @@ def quit_by_menu(sess, font):
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--mox", required=True)
-    ap.add_argument("--font", required=True)
-    ap.add_argument("--source", required=True)
-    ap.add_argument("--modes", type=int, nargs="*", default=[0, 1, 2])
-    args = ap.parse_args()
-    for tool in ("Xvfb", "xdotool", "import", "identify"):
-        if not shutil.which(tool):
-            raise SystemExit("%s is missing (tools/setup.sh installs it)" % tool)
+    args = gt.gui_args(("Xvfb", "xdotool", "import", "identify"))
     font = gt.Font(args.font)
     xvfb, display = gt.start_xvfb()
     try:
