@@ -6,12 +6,12 @@
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/msg.h"
 #include "engine/settings.h"
+#include "formats/file_types.h"
 
 namespace {
 
@@ -65,15 +65,10 @@ int list_entries(const char *dir, int (*keep)(const char *))
 
 int is_hf_file(const char *name)
 {
-    static const char *const ext[] = {".TGA", ".GIF", ".POT", ".MAT", ".OCT",
-                                      ".PGM", ".PNG", ".BMP", ".PCX"};
-    size_t n = strlen(name);
-    if (n <= 4)
+    if (strlen(name) <= 4)
         return 0;
-    for (const char *e : ext)
-        if (strcasecmp(name + n - 4, e) == 0)
-            return 1;
-    return 0;
+    const File_type *t = file_type_for(name);
+    return t && (t->flags & FT_LISTED);
 }
 
 int list_dir(const char *dir) { return list_entries(dir, plain_entry); }

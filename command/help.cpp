@@ -9,31 +9,12 @@
 #include <cstring>
 
 #include "engine/msg.h"
+#include "engine/text_match.h"
 
 const char *help_path()
 {
     const char *env = getenv("MOXHELP");
     return env && *env ? env : "mox.hlp";
-}
-
-int strn_nocase_ne(const char *a, const char *b, int n)
-{
-    size_t m = (size_t)(n < 0 ? 0 : n);
-    size_t la = strlen(a), lb = strlen(b);
-    if (la < m)
-        m = la;
-    if (lb < m)
-        m = lb;
-    for (size_t i = 0; i < m; i++)
-        if (tolower((unsigned char)a[i]) != tolower((unsigned char)b[i]))
-            return 1;
-    return 0;
-}
-
-int str_nocase_prefix_eq(const char *a, const char *b)
-{
-    size_t la = strlen(a), lb = strlen(b);
-    return strn_nocase_ne(a, b, (int)(la < lb ? la : lb)) == 0;
 }
 
 int help_text(const char *topic)

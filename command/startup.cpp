@@ -80,7 +80,6 @@ int program_start(int argc, char **argv)
         script_depth = 1;
         printf("MOX: Will read command file %s\n", script_arg);
     }
-    printf("\nHit a key to continue\n");
     fflush(stdout);
 
     settings_defaults();

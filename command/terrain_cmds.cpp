@@ -31,8 +31,11 @@ long long doubled_side(long long start, double doublings, int tiles)
     return s;
 }
 
-int plasma_steps(int size, double start, double dscale, double dparam, int tiles)
+// size is the real number typed: the number of doublings comes from it,
+// and only the final rescale truncates it.
+int plasma_steps(double size_typed, double start, double dscale, double dparam, int tiles)
 {
+    const int size = to_int_trunc(size_typed);
     // A start below one sample, or sizes no heightfield can hold, would
     // make the doublings endless or the first field empty.
     if (!(start >= 1.0)) {
@@ -44,7 +47,7 @@ int plasma_steps(int size, double start, double dscale, double dparam, int tiles
         return 1;
     }
     const int first = to_int_trunc(start);
-    double ratio = size / start;
+    double ratio = size_typed / start;
     if (ratio < 1)
         ratio = 1;
     const double n = std::log2(ratio);
@@ -67,7 +70,9 @@ int plasma_steps(int size, double start, double dscale, double dparam, int tiles
 
 int cmd_plasma(int count, Token *tokens)
 {
-    const int size = single_size(count, tokens);
+    // A size that is typed is taken as a real number; one that is missing
+    // (or no number) is single_size's default.
+    const double size = arg_real(count, tokens, 1, (float)single_size(count, tokens));
     const double start = arg_real(count, tokens, 2, 10.0f);
     const double tile = arg_real(count, tokens, 3, tile_mode == TILE_OFF ? 0.0f : 1.0f);
     const double dscale = arg_real(count, tokens, 4, 0.5f);

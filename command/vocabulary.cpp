@@ -1,7 +1,8 @@
 // The vocabulary: one row per command word, in the order the dispatcher
 // tests them.  A row holds the word, its minimum abbreviation, the argument
 // conversion and call (a small adapter), and whether the command sets
-// hf_changed or always succeeds.  The order decides every abbreviation: a
+// hf_changed or always succeeds (each word and minimum is also a row of the
+// data-only table in engine/keywords.h).  The order decides every abbreviation: a
 // word that begins with another is tested first ("clipfromto" before
 // "clip", "rot3" before "rot", "cd.." before "cd").
 #include "command/vocabulary.h"
@@ -407,7 +408,20 @@ const int C = VOCAB_CHANGES, R0 = VOCAB_RESULT0;
 
 }  // namespace
 
-#define ROW(word, min, flags, body) {word, min, [](int n, T t) -> int { (void)n; (void)t; body }, flags}
+// Every word has its row in the data-only table of engine/keywords.h too,
+// with the same minimum, so that operators telling their variant from the
+// typed word use the dispatcher's own minimums; a word missing there or a
+// minimum that differs stops the build here.
+template <int min, int listed>
+struct Checked_min {
+    static_assert(listed > 0, "a vocabulary word needs its row in engine/keywords.h");
+    static_assert(min == listed, "the minimum differs from the word's row in engine/keywords.h");
+    static constexpr int value = min;
+};
+
+#define ROW(word, min, flags, body)                                                         \
+    {word, Checked_min<min, command_word_min(word)>::value,                                \
+     [](int n, T t) -> int { (void)n; (void)t; body }, flags}
 
 const Vocab_row vocabulary[] = {
     ROW("sample", 3, 0, return sample(n, t);),
@@ -599,12 +613,4 @@ const Vocab_row *vocab_find(const char *typed)
         if (keyword_match(typed, vocabulary[i].word, vocabulary[i].min))
             return &vocabulary[i];
     return nullptr;
-}
-
-int word_is(const char *typed, const char *keyword)
-{
-    for (int i = 0; i < vocabulary_size; i++)
-        if (strcmp(vocabulary[i].word, keyword) == 0)
-            return keyword_match(typed, keyword, vocabulary[i].min);
-    return 0;
 }

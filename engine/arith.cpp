@@ -6,6 +6,9 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "engine/hf.h"
 #include "engine/keywords.h"
@@ -38,6 +41,10 @@ int normalize(double lo, double hi)
         nhi = v > nhi ? v : nhi;
         p[i] = (float)v;
     }
+    // No sample compared (all of them NaN): the range is not a number
+    // either, not the starting bounds the wrong way round.
+    if (nlo > nhi)
+        nlo = nhi = NAN;
     x->min = (float)nlo;
     x->max = (float)nhi;
     return 0;
@@ -206,10 +213,13 @@ int composit(const char *word, int xoff, int yoff, double value)
         return 1;
     HF *x = HF_X, *y = HF_Y;
     const int tiles = hf_tiles(y, 0);
-    const int cplx = x->complex || y->complex;
+    // With a real X the result has Y's kind and size, and each of its
+    // samples depends on Y's sample at the same place only: it is computed
+    // in Y's own samples, each read before it is written.
+    const int in_place = !x->complex;
     HF res;
-    if ((cplx ? hf_new_complex(&res, y->xsize, y->ysize, word)
-              : hf_new(&res, y->xsize, y->ysize, word)) != 0)
+    memset(&res, 0, sizeof res);
+    if (!in_place && hf_new_complex(&res, y->xsize, y->ysize, word) != 0)
         return 1;
     if (!offsets_ok(word, y, xoff, yoff)) {
         hf_free(&res);
@@ -221,12 +231,19 @@ int composit(const char *word, int xoff, int yoff, double value)
         hf_free(&res);
         return 1;
     }
+    if (in_place) {
+        run_composit(op, y->data, x, y, xoff, yoff, tiles, value);
+        hf_set_name(y, word);
+        stack_pop();
+        hf_minmax();
+        return 0;
+    }
+    // A complex X on a real Y of the same size.
     const size_t n = (size_t)y->xsize * y->ysize;
     if (needs_background(x, y, tiles, xoff, yoff))
         memcpy(res.data, y->data, n * sizeof(float));
     run_composit(op, res.data, x, y, xoff, yoff, tiles, value);
-    if (cplx)
-        memcpy(res.data + n, (x->complex ? x->data : y->data) + n, n * sizeof(float));
+    memcpy(res.data + n, x->data + n, n * sizeof(float));
     replace_pair(&res);
     return 0;
 }
@@ -414,6 +431,52 @@ int oneop(const char *word, double a, double c)
 
 // ---- first and second differences
 
+// Columns from .. to - 1 of one row of the differences into dst[0 ..],
+// two at a time where the vector unit is there.
+static void diff_run(float *dst, const float *mid, const float *up, const float *down, int from,
+                     int to, int second)
+{
+    int c = from;
+#ifdef __SSE2__
+    const __m128d half = _mm_set1_pd(0.5);
+    // Four samples a load; each half of them in double precision.
+    auto lo = [](__m128 q) { return _mm_cvtps_pd(q); };
+    auto hi = [](__m128 q) { return _mm_cvtps_pd(_mm_movehl_ps(q, q)); };
+    auto grad = [&](__m128d s, __m128d left, __m128d right, __m128d u, __m128d d) {
+        __m128d dx, dy;
+        if (second) {
+            dx = _mm_sub_pd(s, _mm_mul_pd(_mm_add_pd(left, right), half));
+            dy = _mm_sub_pd(s, _mm_mul_pd(_mm_add_pd(u, d), half));
+        } else {
+            dx = _mm_sub_pd(s, left);
+            dy = _mm_sub_pd(s, u);
+        }
+        return _mm_cvtpd_ps(_mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy))));
+    };
+    for (; c + 4 <= to; c += 4) {
+        const __m128 s = _mm_loadu_ps(mid + c), left = _mm_loadu_ps(mid + c - 1);
+        const __m128 u = _mm_loadu_ps(up + c);
+        const __m128 right = second ? _mm_loadu_ps(mid + c + 1) : s;
+        const __m128 d = second ? _mm_loadu_ps(down + c) : s;
+        const __m128 g0 = grad(lo(s), lo(left), lo(right), lo(u), lo(d));
+        const __m128 g1 = grad(hi(s), hi(left), hi(right), hi(u), hi(d));
+        _mm_storeu_ps(dst + (c - from), _mm_movelh_ps(g0, g1));
+    }
+#endif
+    for (; c < to; c++) {
+        const double s = mid[c];
+        double dx, dy;
+        if (second) {
+            dx = s - ((double)mid[c - 1] + mid[c + 1]) * 0.5;
+            dy = s - ((double)up[c] + down[c]) * 0.5;
+        } else {
+            dx = s - mid[c - 1];
+            dy = s - up[c];
+        }
+        dst[c - from] = (float)sqrt(dx * dx + dy * dy);
+    }
+}
+
 int diff(const char *word)
 {
     HF *x = real_operand("diff error: matrix is complex.\n");
@@ -430,22 +493,14 @@ int diff(const char *word)
         return 1;
     }
     HF res;
-    if (hf_new(&res, x->xsize, x->ysize, word) != 0)
+    if (hf_new_unset(&res, x->xsize, x->ysize, 1, word) != 0)
         return 1;
     const int xs = x->xsize, ys = x->ysize;
     const float *v = x->data;
     float *out = res.data;
-    nb_cross(v, xs, ys, wrap, [&](size_t at, float s, float left, float right, float up, float down) {
-        double dx, dy;
-        if (second) {
-            dx = s - ((double)left + right) * 0.5;
-            dy = s - ((double)up + down) * 0.5;
-        } else {
-            dx = (double)s - left;
-            dy = (double)s - up;
-        }
-        out[at] = (float)sqrt(dx * dx + dy * dy);
-    });
+    nb_cross_runs(v, xs, ys, wrap,
+                  [&](size_t at, const float *mid, const float *up, const float *down, int from,
+                      int to) { diff_run(out + at, mid, up, down, from, to, second); });
     hf_replace_x(&res);
     hf_minmax();
     return 0;

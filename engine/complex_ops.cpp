@@ -99,10 +99,31 @@ int c_join()
         msg_printf("c_join: matrices must be of same size\n");
         return 1;
     }
+    const size_t n = plane_of(x);
+    if (x != y) {
+        // X's block grows into the result (the allocator moves its pages
+        // rather than copying them), so X's samples are never held twice.
+        float *grown = (float *)realloc(x->data, 2 * n * sizeof(float));
+        if (!grown) {
+            msg_printf("Error: out of memory.\n");
+            return 1;
+        }
+        x->data = grown;
+        memcpy(grown + n, y->data, n * sizeof(float));
+        x->complex = 1;
+        hf_set_name(x, "cjoin");
+        // The result takes Y's slot and the top moves down to it, as two
+        // pops and a push would leave it.
+        hf_free(y);
+        *y = *x;
+        memset(x, 0, sizeof *x);
+        stack_top = stack_top == 0 ? stacksize - 1 : stack_top - 1;
+        hf_minmax();
+        return 0;
+    }
     HF c;
     if (hf_new_complex(&c, x->xsize, x->ysize, "cjoin"))
         return 1;
-    const size_t n = plane_of(x);
     memcpy(c.data, x->data, n * sizeof(float));
     memcpy(c.data + n, y->data, n * sizeof(float));
     stack_pop();

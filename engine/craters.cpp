@@ -31,6 +31,51 @@ double crater_blend(double t)
     return 0.1 * exp(-25.0 * (c - 0.6) * (c - 0.6));
 }
 
+namespace {
+
+// The largest w with w * w <= v (v >= 0).
+long long isqrt_ll(long long v)
+{
+    long long w = (long long)sqrt((double)v);
+    while (w > 0 && w * w > v)
+        w--;
+    while ((w + 1) * (w + 1) <= v)
+        w++;
+    return w;
+}
+
+// Columns x0 .. x1 of row cy + dy that the disc of radius R around
+// (cx, cy) covers on a field xs wide; x1 < x0 when none.
+void disc_row(long long cx, long long dy, long long R, int xs, long long *x0, long long *x1)
+{
+    const long long w = isqrt_ll(R * R - dy * dy);
+    *x0 = cx - w < 0 ? 0 : cx - w;
+    *x1 = cx + w >= xs ? xs - 1 : cx + w;
+}
+
+// Rows cy + dy0 .. cy + dy1 of the disc that lie on a field ys high.
+void disc_rows(long long cy, long long R, int ys, long long *dy0, long long *dy1)
+{
+    *dy0 = cy - R < 0 ? -cy : -R;
+    *dy1 = cy + R >= ys ? ys - 1 - cy : R;
+}
+
+// The number of samples of a field (that does not tile) the disc covers.
+long long disc_area_on(long long cx, long long cy, long long R, int xs, int ys)
+{
+    long long dy0, dy1, area = 0;
+    disc_rows(cy, R, ys, &dy0, &dy1);
+    for (long long dy = dy0; dy <= dy1; dy++) {
+        long long x0, x1;
+        disc_row(cx, dy, R, xs, &x0, &x1);
+        if (x1 >= x0)
+            area += x1 - x0 + 1;
+    }
+    return area;
+}
+
+}  // namespace
+
 int crater(float *p, float *q, int xs, int ys, int count, int wrap, double depth, double size,
            double distribution)
 {
@@ -55,12 +100,11 @@ int crater(float *p, float *q, int xs, int ys, int count, int wrap, double depth
         const double u = count == 1 ? 1.0 : h / pow(u1 + g, 4.0);
         const int cx = to_int_trunc(ran1() * (double)xs);
         const int cy = to_int_trunc(ran1() * (double)ys);
-        long long R = to_ll_trunc(u * 0.15 * m * size);
-        if (R < 0)
-            R = 0;
-        R += 3;
-        if (R > rmax)
-            R = rmax;
+        // Clamped before the 3 is added, so that no size overflows it.
+        const double r_real = u * 0.15 * m * size;
+        long long R = rmax;
+        if (!(r_real >= (double)(rmax - 3)))
+            R = (r_real > 0.0 ? to_ll_trunc(r_real) : 0) + 3;
         const double I = depth * pow(R / (0.15 * m + 3.0), 0.9) * pow(m / 256.0, 0.1) / 256.0 /
                          0.15 * 80.0;
 
@@ -70,8 +114,15 @@ int crater(float *p, float *q, int xs, int ys, int count, int wrap, double depth
         if (n < 1)
             n = 1;
         // Where little of the disc lies inside a field that does not tile,
-        // give up after many misses and use what was found.
-        const long long tries_max = 64 * n + 4096;
+        // give up after many misses and use what was found; the misses
+        // allowed grow with the samples the disc covers, not its area.
+        const bool inside = cx - R >= 0 && cx + R < xs && cy - R >= 0 && cy + R < ys;
+        long long tries_max = 64 * n;
+        if (!wrap && !inside) {
+            const long long on_field = 256 * disc_area_on(cx, cy, R, xs, ys);
+            tries_max = on_field < tries_max ? on_field : tries_max;
+        }
+        tries_max += 4096;
         long long got = 0, tries = 0;
         double total = 0.0, sum = 0.0;
         while (got < n && tries < tries_max) {
@@ -112,12 +163,28 @@ int crater(float *p, float *q, int xs, int ys, int count, int wrap, double depth
             const double qv = q[(size_t)y * xs + (size_t)x];
             *s = (float)(O + P * *s + (1.0 - P) * (total + (qv - sum) / 1.3));
         };
-        // Without wrapping, every target of a ring a >= the longer side
-        // lies outside the field.
-        long long a = R;
-        if (!wrap && a > big)
-            a = big;
-        for (; a >= 1; a--) {
+        // Each sample of the disc is met once unless copies of it overlap
+        // on a field that tiles, so where the disc is cut by an edge of a
+        // field that does not tile, only its samples on the field are
+        // visited, in any order.
+        if (!wrap && !inside) {
+            long long dy0, dy1;
+            disc_rows(cy, R, ys, &dy0, &dy1);
+            for (long long dy = dy0; dy <= dy1; dy++) {
+                long long x0, x1;
+                disc_row(cx, dy, R, xs, &x0, &x1);
+                for (long long x = x0; x <= x1; x++) {
+                    const long long dx = x - cx;
+                    if (dx == 0 && dy == 0)
+                        continue;
+                    const double t = (double)(dx * dx + dy * dy) / (double)R / (double)R;
+                    if (t > 1.0)
+                        continue;
+                    put(x, cy + dy, crater_profile(t) * I, crater_blend(t));
+                }
+            }
+        }
+        for (long long a = wrap || inside ? R : 0; a >= 1; a--) {
             for (long long b = a; b >= 0; b--) {
                 const double t = (double)(a * a + b * b) / (double)R / (double)R;
                 if (t > 1.0)

@@ -34,6 +34,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "engine/hf.h"
 #include "engine/msg.h"
@@ -47,16 +48,27 @@ const float COS72 = 0.309017f;
 const float SIN72 = 0.95105654f;
 const float PI_F = 3.1415927f;
 
-// Odd factors up to this are done directly; a length with a larger prime
-// factor goes through Bluestein's convolution.
-const int DIRECT_MAX = 61;
+// Odd factors up to this may be done directly; a length with a larger
+// prime factor goes through Bluestein's convolution.
+const int DIRECT_MAX = 127;
+// A direct factor p costs about p / CHIRP_COST per sample of what one
+// convolution costs per sample of its own length.
+const long long CHIRP_COST = 55;
 // Blocks of the lane buffer up to this many bytes finish all their stages
 // at once (they stay in the first-level cache).
 const size_t BLOCK_BYTES = 16384;
 // The lane buffer is kept below this many bytes by using fewer lanes.
 const size_t LANE_BUFFER_MAX = (size_t)64 << 20;
+// The longest convolution; a length needing more is refused as too large.
+const long long CHIRP_MAX = 1LL << 27;
 
-float *scratch_re;  // work arrays wanted by the factorisation (see work_arrays)
+// The work arrays every call wants at the capacities it names (the longest
+// dimension, from fftnf): the factor capacity bounds the odd factors a
+// length may have and the permutation capacity its square-free part, as
+// the refusals say.  cos_tab and sin_tab serve the direct odd factors; the
+// scratch arrays and perm_tab are held at those sizes for the limits they
+// set, the lane passes keep their own arrays below.
+float *scratch_re;
 float *scratch_im;
 float *cos_tab;     // cos(2 pi k / p) for the general factor in hand
 float *sin_tab;     // sin(2 pi k / p), signed with the direction
@@ -193,10 +205,10 @@ int plan_factors(int n, int fac[])
     int two = k % 2 == 0;
     if (two)
         k /= 2;
-    for (int j = 3; j * j <= k; j += 2)
+    for (long long j = 3; j * j <= k; j += 2)
         while (k % j == 0) {
-            fac[nf++] = j;
-            k /= j;
+            fac[nf++] = (int)j;
+            k /= (int)j;
         }
     if (k > 1)
         fac[nf++] = k;
@@ -205,12 +217,24 @@ int plan_factors(int n, int fac[])
     return nf;
 }
 
-int largest_factor(int n)
+// The power of two Bluestein's convolution of a length n takes.
+long long chirp_length(int n)
+{
+    long long m = 1;
+    while (m < 2LL * n - 1)
+        m *= 2;
+    return m;
+}
+
+// 1 when a length is cheaper by Bluestein's method than directly: its
+// largest prime factor is above DIRECT_MAX, or costs more than the
+// convolution (from about 110 when the convolution is 2n long, 220 at 4n).
+int use_chirp(int n)
 {
     int fac[64], nf = plan_factors(n, fac), big = 1;
     for (int i = 0; i < nf; i++)
         big = fac[i] > big ? fac[i] : big;
-    return big;
+    return big > DIRECT_MAX || (big > 5 && (long long)big * n > CHIRP_COST * chirp_length(n));
 }
 
 int plan_build(Plan *pl, int n, float dir)
@@ -458,6 +482,19 @@ void bfly_general(float *re, float *im, ptrdiff_t d, const float *w, int p)
     }
 }
 
+template <class V, int NV, int P, int TW>
+inline void bfly(float *re, float *im, ptrdiff_t d, const float *w, float dir)
+{
+    if constexpr (P == 2)
+        bfly2<V, NV, TW>(re, im, d, w, dir);
+    else if constexpr (P == 3)
+        bfly3<V, NV, TW>(re, im, d, w, dir);
+    else if constexpr (P == 4)
+        bfly4<V, NV, TW>(re, im, d, w, dir);
+    else
+        bfly5<V, NV, TW>(re, im, d, w, dir);
+}
+
 // Stage s over a block of rows (a multiple of fac[s] * len[s]) of W-float
 // rows: every group of fac * len rows, every j of the group.
 template <class V, int NV, int P>
@@ -471,26 +508,9 @@ void stage_fixed(const Plan &pl, int s, float *re, float *im, int rows)
     const float dir = pl.dir;
     for (int g = 0; g < groups; g++) {
         float *r = re + g * P * d, *i = im + g * P * d;
-        if (P == 2)
-            bfly2<V, NV, 0>(r, i, d, nullptr, dir);
-        else if (P == 3)
-            bfly3<V, NV, 0>(r, i, d, nullptr, dir);
-        else if (P == 4)
-            bfly4<V, NV, 0>(r, i, d, nullptr, dir);
-        else
-            bfly5<V, NV, 0>(r, i, d, nullptr, dir);
-        for (int j = 1; j < len; j++) {
-            const float *w = tw + (size_t)(j - 1) * (P - 1) * 2;
-            float *rj = r + j * W, *ij = i + j * W;
-            if (P == 2)
-                bfly2<V, NV, 1>(rj, ij, d, w, dir);
-            else if (P == 3)
-                bfly3<V, NV, 1>(rj, ij, d, w, dir);
-            else if (P == 4)
-                bfly4<V, NV, 1>(rj, ij, d, w, dir);
-            else
-                bfly5<V, NV, 1>(rj, ij, d, w, dir);
-        }
+        bfly<V, NV, P, 0>(r, i, d, nullptr, dir);
+        for (int j = 1; j < len; j++)
+            bfly<V, NV, P, 1>(r + j * W, i + j * W, d, tw + (size_t)(j - 1) * (P - 1) * 2, dir);
     }
 }
 
@@ -552,7 +572,7 @@ void run_stages(const Plan &pl, int s, float *re, float *im, int rows)
 // The sequences of one block: lane l starts at base[l] (float offsets),
 // element k of it is k * es floats further; c of the W lanes are in use.
 struct Block {
-    ptrdiff_t base[16];
+    ptrdiff_t base[64];
     int c;
     ptrdiff_t es;
     int contiguous;   // base[l] = base[0] + l
@@ -561,15 +581,22 @@ struct Block {
 typedef int v4i __attribute__((vector_size(16)));
 typedef float v4u __attribute__((vector_size(16), __may_alias__, aligned(4)));
 
+// GCC's two-vector shuffle, spelled for clang too (the fuzz build uses it).
+#if defined(__clang__)
+#define SHUFFLE4(x, y, i, j, k, l) __builtin_shufflevector(x, y, i, j, k, l)
+#else
+#define SHUFFLE4(x, y, i, j, k, l) __builtin_shuffle(x, y, v4i{i, j, k, l})
+#endif
+
 // Rows a, b, c, d become the columns.
 inline void transpose4(v4 &a, v4 &b, v4 &c, v4 &d)
 {
-    v4 t0 = __builtin_shuffle(a, b, v4i{0, 4, 1, 5}), t1 = __builtin_shuffle(a, b, v4i{2, 6, 3, 7});
-    v4 t2 = __builtin_shuffle(c, d, v4i{0, 4, 1, 5}), t3 = __builtin_shuffle(c, d, v4i{2, 6, 3, 7});
-    a = __builtin_shuffle(t0, t2, v4i{0, 1, 4, 5});
-    b = __builtin_shuffle(t0, t2, v4i{2, 3, 6, 7});
-    c = __builtin_shuffle(t1, t3, v4i{0, 1, 4, 5});
-    d = __builtin_shuffle(t1, t3, v4i{2, 3, 6, 7});
+    v4 t0 = SHUFFLE4(a, b, 0, 4, 1, 5), t1 = SHUFFLE4(a, b, 2, 6, 3, 7);
+    v4 t2 = SHUFFLE4(c, d, 0, 4, 1, 5), t3 = SHUFFLE4(c, d, 2, 6, 3, 7);
+    a = SHUFFLE4(t0, t2, 0, 1, 4, 5);
+    b = SHUFFLE4(t0, t2, 2, 3, 6, 7);
+    c = SHUFFLE4(t1, t3, 0, 1, 4, 5);
+    d = SHUFFLE4(t1, t3, 2, 3, 6, 7);
 }
 
 // Indices a cache line of each row takes; rows side by side are moved a
@@ -581,7 +608,7 @@ template <class V, int NV>
 void gather_plane(const Block &b, const float *src, int n, float *buf)
 {
     const int VL = lanes_of<V>(), W = NV * VL;
-    int k = 0;
+    ptrdiff_t k = 0;
     if constexpr (VL > 1) {
         if (b.contiguous && b.c == W) {
             for (; k < n; k++)
@@ -590,13 +617,13 @@ void gather_plane(const Block &b, const float *src, int n, float *buf)
             return;
         }
         if (b.es == 1 && b.c == W) {
-            const int n4 = n & ~3;
-            for (int k0 = 0; k0 < n4; k0 += LINE_FLOATS) {
-                const int k1 = k0 + LINE_FLOATS < n4 ? k0 + LINE_FLOATS : n4;
+            const ptrdiff_t n4 = n & ~3;
+            for (ptrdiff_t k0 = 0; k0 < n4; k0 += LINE_FLOATS) {
+                const ptrdiff_t k1 = k0 + LINE_FLOATS < n4 ? k0 + LINE_FLOATS : n4;
                 for (int q = 0; q < W; q += 4) {
                     const float *s0 = src + b.base[q], *s1 = src + b.base[q + 1];
                     const float *s2 = src + b.base[q + 2], *s3 = src + b.base[q + 3];
-                    for (int j = k0; j < k1; j += 4) {
+                    for (ptrdiff_t j = k0; j < k1; j += 4) {
                         v4 x0 = *(const v4u *)(s0 + j), x1 = *(const v4u *)(s1 + j);
                         v4 x2 = *(const v4u *)(s2 + j), x3 = *(const v4u *)(s3 + j);
                         transpose4(x0, x1, x2, x3);
@@ -610,56 +637,71 @@ void gather_plane(const Block &b, const float *src, int n, float *buf)
             k = n4;
         }
     }
-    for (int k0 = k; k0 < n; k0 += LINE_FLOATS) {
-        const int k1 = k0 + LINE_FLOATS < n ? k0 + LINE_FLOATS : n;
+    for (ptrdiff_t k0 = k; k0 < n; k0 += LINE_FLOATS) {
+        const ptrdiff_t k1 = k0 + LINE_FLOATS < n ? k0 + LINE_FLOATS : n;
         for (int l = 0; l < b.c; l++)
-            for (int j = k0; j < k1; j++)
+            for (ptrdiff_t j = k0; j < k1; j++)
                 buf[j * W + l] = src[b.base[l] + j * b.es];
-        for (int j = k0; j < k1; j++)
+        for (ptrdiff_t j = k0; j < k1; j++)
             for (int l = b.c; l < W; l++)
                 buf[j * W + l] = 0.0f;
     }
 }
 
+typedef double v4d __attribute__((vector_size(32)));
+
+// A value as it is stored: times the scaling in double precision (SCALED),
+// rounded once to single.
+template <int SCALED, class V>
+inline V scaled(V x, double f)
+{
+    if constexpr (!SCALED)
+        return x;
+    else if constexpr (lanes_of<V>() == 1)
+        return (float)((double)x * f);
+    else
+        return __builtin_convertvector(__builtin_convertvector(x, v4d) * f, v4);
+}
+
 // One plane of the lane buffer back: index k of lane l from row order[k].
-template <class V, int NV>
-void scatter_plane(const Block &b, float *dst, int n, const float *buf, const int *order)
+template <class V, int NV, int SCALED>
+void scatter_plane(const Block &b, float *dst, int n, const float *buf, const int *order, double f)
 {
     const int VL = lanes_of<V>(), W = NV * VL;
-    int k = 0;
+    ptrdiff_t k = 0;
     if constexpr (VL > 1) {
         if (b.contiguous && b.c == W) {
             for (; k < n; k++)
                 for (int v = 0; v < NV; v++)
                     *(v4u *)(dst + b.base[0] + k * b.es + v * VL) =
-                        ld<V>(buf + (ptrdiff_t)order[k] * W + v * VL);
+                        scaled<SCALED>(ld<V>(buf + (ptrdiff_t)order[k] * W + v * VL), f);
             return;
         }
         if (b.es == 1 && b.c == W) {
-            const int n4 = n & ~3;
-            for (int k0 = 0; k0 < n4; k0 += LINE_FLOATS) {
-                const int k1 = k0 + LINE_FLOATS < n4 ? k0 + LINE_FLOATS : n4;
+            const ptrdiff_t n4 = n & ~3;
+            for (ptrdiff_t k0 = 0; k0 < n4; k0 += LINE_FLOATS) {
+                const ptrdiff_t k1 = k0 + LINE_FLOATS < n4 ? k0 + LINE_FLOATS : n4;
                 for (int q = 0; q < W; q += 4)
-                    for (int j = k0; j < k1; j += 4) {
+                    for (ptrdiff_t j = k0; j < k1; j += 4) {
                         v4 x0 = ld<v4>(buf + (ptrdiff_t)order[j] * W + q);
                         v4 x1 = ld<v4>(buf + (ptrdiff_t)order[j + 1] * W + q);
                         v4 x2 = ld<v4>(buf + (ptrdiff_t)order[j + 2] * W + q);
                         v4 x3 = ld<v4>(buf + (ptrdiff_t)order[j + 3] * W + q);
                         transpose4(x0, x1, x2, x3);
-                        *(v4u *)(dst + b.base[q] + j) = x0;
-                        *(v4u *)(dst + b.base[q + 1] + j) = x1;
-                        *(v4u *)(dst + b.base[q + 2] + j) = x2;
-                        *(v4u *)(dst + b.base[q + 3] + j) = x3;
+                        *(v4u *)(dst + b.base[q] + j) = scaled<SCALED>(x0, f);
+                        *(v4u *)(dst + b.base[q + 1] + j) = scaled<SCALED>(x1, f);
+                        *(v4u *)(dst + b.base[q + 2] + j) = scaled<SCALED>(x2, f);
+                        *(v4u *)(dst + b.base[q + 3] + j) = scaled<SCALED>(x3, f);
                     }
             }
             k = n4;
         }
     }
-    for (int k0 = k; k0 < n; k0 += LINE_FLOATS) {
-        const int k1 = k0 + LINE_FLOATS < n ? k0 + LINE_FLOATS : n;
+    for (ptrdiff_t k0 = k; k0 < n; k0 += LINE_FLOATS) {
+        const ptrdiff_t k1 = k0 + LINE_FLOATS < n ? k0 + LINE_FLOATS : n;
         for (int l = 0; l < b.c; l++)
-            for (int j = k0; j < k1; j++)
-                dst[b.base[l] + j * b.es] = buf[(ptrdiff_t)order[j] * W + l];
+            for (ptrdiff_t j = k0; j < k1; j++)
+                dst[b.base[l] + j * b.es] = scaled<SCALED>(buf[(ptrdiff_t)order[j] * W + l], f);
     }
 }
 
@@ -672,10 +714,15 @@ void gather(const Block &b, const float *re, const float *im, int n, float *br, 
 
 template <class V, int NV>
 void scatter(const Block &b, float *re, float *im, int n, const float *br, const float *bi,
-             const int *order)
+             const int *order, double f)
 {
-    scatter_plane<V, NV>(b, re, n, br, order);
-    scatter_plane<V, NV>(b, im, n, bi, order);
+    if (f == 1.0) {
+        scatter_plane<V, NV, 0>(b, re, n, br, order, f);
+        scatter_plane<V, NV, 0>(b, im, n, bi, order, f);
+    } else {
+        scatter_plane<V, NV, 1>(b, re, n, br, order, f);
+        scatter_plane<V, NV, 1>(b, im, n, bi, order, f);
+    }
 }
 
 int chirp_build(int n, float dir)
@@ -684,9 +731,9 @@ int chirp_build(int n, float dir)
     if (ch.n == n && ch.dir == dir)
         return 0;
     ch.n = 0;
-    int m = 1;
-    while (m < 2 * n - 1)
-        m *= 2;
+    const long long m = chirp_length(n);
+    if (m > CHIRP_MAX)
+        return 1;
     if (grow_array(&ch.in, &ch.in_cap, 2 * (size_t)n) ||
         grow_array(&ch.out, &ch.out_cap, 2 * (size_t)n) ||
         grow_array(&ch.spectrum, &ch.m_cap, 2 * (size_t)m) || plan_build(&ch.fwd, m, dir) ||
@@ -698,7 +745,7 @@ int chirp_build(int n, float dir)
         ch.out[2 * t] = (float)((double)ch.in[2 * t] / m);
         ch.out[2 * t + 1] = (float)((double)ch.in[2 * t + 1] / m);
     }
-    ch.m = m;
+    ch.m = (int)m;
     ch.n = n;
     ch.dir = dir;
     ch.ready = 0;
@@ -734,7 +781,7 @@ void chirp_spectrum(float *br, float *bi)
 // One block of sequences by Bluestein's method; the lane buffer holds two
 // convolution lengths.
 template <class V, int NV>
-void block_chirp(const Block &b, float *re, float *im, int n)
+void block_chirp(const Block &b, float *re, float *im, int n, double f)
 {
     const int W = NV * lanes_of<V>(), VL = lanes_of<V>();
     const Chirp &ch = chirp;
@@ -773,44 +820,79 @@ void block_chirp(const Block &b, float *re, float *im, int n)
             st(ci + at + v * VL, xi);
         }
     }
-    scatter<V, NV>(b, re, im, n, cr, ci, ch.inv.order);
+    scatter<V, NV>(b, re, im, n, cr, ci, ch.inv.order, f);
 }
 
 template <class V, int NV>
-void block_direct(const Block &b, float *re, float *im, int n)
+void block_direct(const Block &b, float *re, float *im, int n, double f)
 {
     gather<V, NV>(b, re, im, n, lane_re, lane_im);
     run_stages<V, NV>(main_plan, 0, lane_re, lane_im, n);
-    scatter<V, NV>(b, re, im, n, lane_re, lane_im, main_plan.order);
+    scatter<V, NV>(b, re, im, n, lane_re, lane_im, main_plan.order, f);
 }
 
-// Every sequence of one dimension, W at a time: W rows side by side when
-// the dimension is the first (jc 1), else W adjacent columns.
+// Where the sequences of one pass lie.  Along the first dimension (jc 1)
+// sequence q is the row starting at q span; along a later one, group o
+// holds jc sequences side by side, column c starting at o span + c.
+struct Layout {
+    int n;
+    ptrdiff_t jc, inc, span;
+    int bluestein;
+    double scale;   // applied as the results are stored (1: none)
+};
+
+// Sequences from .. to - 1 of group o (or rows from .. to - 1), W at a
+// time; a last block of fewer has its other lanes zero.
 template <class V, int NV>
-void pass(float *re, float *im, ptrdiff_t groups, int n, ptrdiff_t jc, ptrdiff_t inc, int bluestein)
+void blocks(float *re, float *im, const Layout &lay, ptrdiff_t o, ptrdiff_t from, ptrdiff_t to)
 {
     const int W = NV * lanes_of<V>();
-    if (bluestein && !chirp.ready)
-        chirp_spectrum<V, NV>(lane_re, lane_im);
-    const ptrdiff_t span = (ptrdiff_t)n * jc;
     Block b;
-    b.es = jc * inc;
-    b.contiguous = inc == 1 && jc > 1;
-    const ptrdiff_t per_group = jc == 1 ? 1 : jc;
-    const ptrdiff_t total = jc == 1 ? groups : groups * jc;
-    for (ptrdiff_t q = 0; q < total;) {
-        // Lanes stay within one group of columns.
-        ptrdiff_t o = jc == 1 ? q : q / per_group, c0 = jc == 1 ? 0 : q % per_group;
-        ptrdiff_t room = jc == 1 ? total - q : jc - c0;
-        b.c = (int)(room < W ? room : W);
+    b.es = lay.jc * lay.inc;
+    b.contiguous = lay.inc == 1 && lay.jc > 1;
+    for (ptrdiff_t q = from; q < to; q += W) {
+        b.c = (int)(to - q < W ? to - q : W);
         for (int l = 0; l < b.c; l++)
-            b.base[l] = jc == 1 ? (q + l) * span * inc : (o * span + c0 + l) * inc;
-        if (bluestein)
-            block_chirp<V, NV>(b, re, im, n);
+            b.base[l] = (lay.jc == 1 ? (q + l) * lay.span : o * lay.span + q + l) * lay.inc;
+        if (lay.bluestein)
+            block_chirp<V, NV>(b, re, im, lay.n, lay.scale);
         else
-            block_direct<V, NV>(b, re, im, n);
-        q += b.c;
+            block_direct<V, NV>(b, re, im, lay.n, lay.scale);
     }
+}
+
+// The widest block of lanes that count sequences fill, up to widest, with
+// a buffer of rows within bounds; 1 when fewer than 4.
+int lane_width(ptrdiff_t count, size_t rows, int widest)
+{
+    for (int w : {64, 16, 8, 4})
+        if (w <= widest && count >= w && rows * w * sizeof(float) <= LANE_BUFFER_MAX)
+            return w;
+    return 1;
+}
+
+// count sequences of group o, in the widest blocks up to wide lanes that
+// they fill, the rest in blocks of 4 (or one at a time when wide is 1).
+void sequences(float *re, float *im, const Layout &lay, ptrdiff_t o, ptrdiff_t count, int wide)
+{
+    ptrdiff_t q = 0;
+    auto upto = [&](int w) { return q + (count - q) / w * w; };
+    if (wide >= 64) {
+        blocks<v4, 16>(re, im, lay, o, q, upto(64));
+        q = upto(64);
+    }
+    if (wide >= 16) {
+        blocks<v4, 4>(re, im, lay, o, q, upto(16));
+        q = upto(16);
+    }
+    if (wide >= 8) {
+        blocks<v4, 2>(re, im, lay, o, q, upto(8));
+        q = upto(8);
+    }
+    if (wide >= 4)
+        blocks<v4, 1>(re, im, lay, o, q, count);
+    else
+        blocks<float, 1>(re, im, lay, o, q, count);
 }
 
 void fail(const char *first)
@@ -892,8 +974,12 @@ int fft_factorize(int n, int factors[], int max, int *square_count)
     return count;
 }
 
-int fftradixf(float *re, float *im, int ntotal, int n, int span, int sign, int max_factors,
-              int max_perm)
+namespace {
+
+// One pass as fftradixf does it, every result multiplied by scale in
+// double precision as it is stored.
+int radix_pass(float *re, float *im, int ntotal, int n, int span, int sign, int max_factors,
+               int max_perm, double scale)
 {
     if (n < 2)
         return 0;
@@ -933,30 +1019,37 @@ int fftradixf(float *re, float *im, int ntotal, int n, int span, int sign, int m
     const float dir = sign > 0 ? 1.0f : -1.0f;
     const ptrdiff_t inc = sign < 0 ? -(ptrdiff_t)sign : sign;
     const ptrdiff_t jc = span / n, groups = ntotal / span;
-    const ptrdiff_t sequences = groups * jc;
-    const int bluestein = largest_factor(n) > DIRECT_MAX;
+    const int bluestein = use_chirp(n);
     if (bluestein ? chirp_build(n, dir) : plan_build(&main_plan, n, dir)) {
         fail(nullptr);
         return -1;
     }
     const size_t rows = bluestein ? 2 * (size_t)chirp.m : (size_t)n;
-    // Adjacent columns come 16 at a time, a whole cache line from each row.
-    int w = sequences >= 16 && jc >= 16 ? 16 : sequences >= 8 ? 8 : sequences >= 4 ? 4 : 1;
-    while (w > 1 && rows * w * sizeof(float) > LANE_BUFFER_MAX)
-        w = w == 16 ? 8 : w == 8 ? 4 : 1;
-    if (lane_buffer(rows * w)) {
+    // Rows are transposed 8 at a time; adjacent columns come 64 at a time,
+    // four cache lines from each row, since the rows lie a page or more
+    // apart.  Fewer lanes keep the buffer within bounds.
+    const int wide = lane_width(jc == 1 ? groups : jc, rows, jc == 1 ? 8 : 64);
+    if (lane_buffer(rows * wide)) {
         fail(nullptr);
         return -1;
     }
-    if (w == 16)
-        pass<v4, 4>(re, im, groups, n, jc, inc, bluestein);
-    else if (w == 8)
-        pass<v4, 2>(re, im, groups, n, jc, inc, bluestein);
-    else if (w == 4)
-        pass<v4, 1>(re, im, groups, n, jc, inc, bluestein);
+    if (bluestein && !chirp.ready)
+        chirp_spectrum<float, 1>(lane_re, lane_im);
+    const Layout lay = {n, jc, inc, span, bluestein, scale};
+    if (jc == 1)
+        sequences(re, im, lay, 0, groups, wide);
     else
-        pass<float, 1>(re, im, groups, n, jc, inc, bluestein);
+        for (ptrdiff_t o = 0; o < groups; o++)
+            sequences(re, im, lay, o, jc, wide);
     return 0;
+}
+
+}  // namespace
+
+int fftradixf(float *re, float *im, int ntotal, int n, int span, int sign, int max_factors,
+              int max_perm)
+{
+    return radix_pass(re, im, ntotal, n, span, sign, max_factors, max_perm, 1.0);
 }
 
 int fftnf(int ndim, const int dims[], float *re, float *im, int sign, double scaling)
@@ -985,28 +1078,35 @@ int fftnf(int ndim, const int dims[], float *re, float *im, int sign, double sca
         return -1;
     }
     const int ntotal = (int)total;
-    int span = 1;
-    for (int i = 0; i < ndim; i++) {
-        span *= dims[i];
-        int r = fftradixf(re, im, ntotal, dims[i], span, sign, longest, longest);
-        if (r != 0)
-            return r;
-    }
-
-    double f;
+    double f = 1.0;
     if (scaling == 0.0 || scaling == 1.0)
-        return 0;
-    if (scaling > 0.0)
+        f = 1.0;
+    else if (scaling > 0.0)
         f = 1.0 / scaling;
     else if (scaling >= -1.0)
         f = 1.0 / (double)ntotal;
     else
         f = 1.0 / sqrt((double)ntotal);
-    for (long long k = 0; k < total; k++) {
-        ptrdiff_t x = (ptrdiff_t)(k * stride);
-        re[x] = (float)(re[x] * f);
-        im[x] = (float)(im[x] * f);
+    // The scaling rides on the last pass that runs, as it stores each
+    // result once; with no pass at all (every length 1) it is a loop.
+    int last = -1;
+    for (int i = 0; i < ndim; i++)
+        if (dims[i] >= 2)
+            last = i;
+    int span = 1;
+    for (int i = 0; i < ndim; i++) {
+        span *= dims[i];
+        int r = radix_pass(re, im, ntotal, dims[i], span, sign, longest, longest,
+                           i == last ? f : 1.0);
+        if (r != 0)
+            return r;
     }
+    if (last < 0 && f != 1.0)
+        for (long long k = 0; k < total; k++) {
+            ptrdiff_t x = (ptrdiff_t)(k * stride);
+            re[x] = (float)(re[x] * f);
+            im[x] = (float)(im[x] * f);
+        }
     return 0;
 }
 

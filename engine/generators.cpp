@@ -9,6 +9,7 @@
 #include "engine/hf.h"
 #include "engine/msg.h"
 #include "engine/neighbours.h"
+#include "engine/vector_loops.h"
 #include "engine/numconv.h"
 #include "engine/random.h"
 #include "engine/settings.h"
@@ -247,6 +248,17 @@ static HF *real_part_x(const char *note)
     return HF_X;
 }
 
+// Columns from .. to - 1 of one row of the smoothing into dst[0 ..].
+MOX_VECTOR_LOOPS static void smooth_run(float *dst, const float *mid, const float *up,
+                                        const float *down, int from, int to, double k)
+{
+    for (int c = from; c < to; c++) {
+        const double s = mid[c];
+        const double m = 0.25 * ((double)mid[c - 1] + up[c] + mid[c + 1] + down[c]);
+        dst[c - from] = (float)(s + k * (m - s));
+    }
+}
+
 int smooth_hf(double k)
 {
     HF *x = real_part_x("Note: smoothing real part only.\n");
@@ -254,16 +266,14 @@ int smooth_hf(double k)
         return 1;
     const int wrap = hf_tiles(x, 0);
     HF res;
-    if ((x->complex ? hf_new_complex(&res, x->xsize, x->ysize, x->name)
-                    : hf_new(&res, x->xsize, x->ysize, x->name)) != 0)
+    if (hf_new_unset(&res, x->xsize, x->ysize, x->complex ? 2 : 1, x->name) != 0)
         return 1;
     const int xs = x->xsize, ys = x->ysize;
     const float *v = x->data;
     float *out = res.data;
-    nb_cross(v, xs, ys, wrap, [&](size_t at, float s, float left, float right, float up, float down) {
-        const double m = 0.25 * ((double)left + up + right + down);
-        out[at] = (float)(s + k * (m - s));
-    });
+    nb_cross_runs(v, xs, ys, wrap,
+                  [&](size_t at, const float *mid, const float *up, const float *down, int from,
+                      int to) { smooth_run(out + at, mid, up, down, from, to, k); });
     // The imaginary plane is not smoothed; it is carried over as it was.
     if (x->complex) {
         const size_t n = (size_t)xs * ys;
@@ -281,6 +291,38 @@ static int clamp_print(long long v)
     return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : (int)v;
 }
 
+// One side of the flattop square: positions c - r .. c + r of an axis of
+// n samples.  The distinct samples they reach, in the order first
+// reached, go to idx and how often each is reached to times; returns
+// their number (at most n).
+static int square_axis(long long c, long long r, int n, int wrap, int *idx, double *times)
+{
+    const long long lo = c - r, hi = c + r, visits = 2 * r + 1;
+    if (wrap) {
+        const long long start = (lo % n + n) % n;
+        const int k_end = visits < n ? (int)visits : n;
+        for (int k = 0; k < k_end; k++) {
+            idx[k] = (int)((start + k) % n);
+            times[k] = (double)(visits / n + (k < visits % n ? 1 : 0));
+        }
+        return k_end;
+    }
+    const int a = lo < 0 ? 0 : lo >= n ? n - 1 : (int)lo;
+    const int b = hi < 0 ? 0 : hi >= n ? n - 1 : (int)hi;
+    for (int i = a; i <= b; i++) {
+        long long t = 1;
+        if (n == 1)
+            t = visits;
+        else if (i == 0)
+            t = (hi < 0 ? hi : 0) - lo + 1;
+        else if (i == n - 1)
+            t = hi - (lo > n - 1 ? lo : n - 1) + 1;
+        idx[i - a] = i;
+        times[i - a] = (double)t;
+    }
+    return b - a + 1;
+}
+
 int flattop(double fx, double fy, double size)
 {
     HF *x = real_part_x("Note: flattopping real part only.\n");
@@ -296,45 +338,66 @@ int flattop(double fx, double fy, double size)
     long long r = side / 2;
     msg_printf("scaled x: %d, scaled y: %d, scaled size: %d, xc=%d xcupper=%d\n", xc, yc, side,
                clamp_print((long long)xc - r), clamp_print((long long)xc + r));
-    // Beyond twice the field on each side the square only revisits samples
-    // it has already covered; the cap keeps a huge size from running for
-    // hours.
-    const long long cap = 2LL * (xs > ys ? xs : ys);
-    if (r > cap)
-        r = cap;
+    // The square reaches a sample many times where it overhangs the field
+    // (edge samples repeated, or copies of a field that tiles): the
+    // average counts each sample as often as the square reaches it, from
+    // the distinct samples alone.
     const long long n1 = 2 * r + 1;
-    int *cols = (int *)malloc((size_t)n1 * sizeof(int));
-    int *rows = (int *)malloc((size_t)n1 * sizeof(int));
-    if (!cols || !rows) {
+    int *cols = (int *)malloc((size_t)xs * sizeof(int));
+    int *rows = (int *)malloc((size_t)ys * sizeof(int));
+    double *col_times = (double *)malloc((size_t)xs * sizeof(double));
+    double *row_times = (double *)malloc((size_t)ys * sizeof(double));
+    // The levelling draws once a visit; beyond this many visits (far
+    // beyond any square that fits the field a few times over) it visits
+    // each distinct sample once instead.
+    const double visits_max = 16.0 * xs * ys + 4194304.0;
+    const int every_visit = (double)n1 * (double)n1 <= visits_max;
+    int *visit_cols = every_visit ? (int *)malloc((size_t)n1 * sizeof(int)) : nullptr;
+    int *visit_rows = every_visit ? (int *)malloc((size_t)n1 * sizeof(int)) : nullptr;
+    if (!cols || !rows || !col_times || !row_times || (every_visit && (!visit_cols || !visit_rows))) {
         free(cols);
         free(rows);
+        free(col_times);
+        free(row_times);
+        free(visit_cols);
+        free(visit_rows);
         msg_printf("Error: out of memory.\n");
         return 1;
     }
-    for (long long i = 0; i < n1; i++) {
-        cols[i] = nb_index(clamp_print((long long)xc - r + i), xs, wrap);
-        rows[i] = nb_index(clamp_print((long long)yc - r + i), ys, wrap);
-    }
+    const int ncols = square_axis(xc, r, xs, wrap, cols, col_times);
+    const int nrows = square_axis(yc, r, ys, wrap, rows, row_times);
     float *p = x->data;
     double sum = 0.0, high = 0.0, low = 2071451520.0;
-    for (long long j = 0; j < n1; j++) {
+    for (int j = 0; j < nrows; j++) {
         const float *row = p + (size_t)rows[j] * xs;
-        for (long long i = 0; i < n1; i++) {
+        for (int i = 0; i < ncols; i++) {
             const double v = row[cols[i]];
-            sum += v;
+            sum += row_times[j] * col_times[i] * v;
             high = v > high ? v : high;
             low = v < low ? v : low;
         }
     }
     const double avg = sum / ((double)n1 * (double)n1);
+    long long nvx = ncols, nvy = nrows;
+    if (every_visit) {
+        for (long long i = 0; i < n1; i++) {
+            visit_cols[i] = nb_index(clamp_print((long long)xc - r + i), xs, wrap);
+            visit_rows[i] = nb_index(clamp_print((long long)yc - r + i), ys, wrap);
+        }
+        free(cols);
+        free(rows);
+        cols = visit_cols;
+        rows = visit_rows;
+        nvx = nvy = n1;
+    }
     msg_printf("Avg Height: %f High Point: %f Low: %f\nDoing actual flattop...\n", avg, high, low);
     if (!ran1_ready)
         seed_generators();
     const float step = 0.003f;
     const float below = (float)(avg - step), above = (float)(avg + step);
-    for (long long j = 0; j < n1; j++) {
+    for (long long j = 0; j < nvy; j++) {
         float *row = p + (size_t)rows[j] * xs;
-        for (long long i = 0; i < n1; i++) {
+        for (long long i = 0; i < nvx; i++) {
             float *s = row + cols[i];
             const double v = *s;
             if (v / avg < 0.85 || avg / v < 0.85)
@@ -344,6 +407,8 @@ int flattop(double fx, double fy, double size)
     }
     free(cols);
     free(rows);
+    free(col_times);
+    free(row_times);
     msg_printf("\n");
     hf_minmax();
     return 0;

@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "engine/msg.h"
 
@@ -33,8 +36,39 @@ void hf_set_name(HF *hf, const char *name)
     hf->name[15] = '\0';
 }
 
+// The samples an operator's result replaced in X are kept as a spare for
+// the next record of the same size, so the next operator whose result
+// replaces X works in memory that is already mapped instead of paying a
+// page fault for every page of a fresh allocation.  A request of another
+// size releases the spare first.  Only a replaced X becomes the spare:
+// during the operator both fields were resident anyway, while samples freed
+// by a pop or an operator that only consumes fields are given back at once.
+static float *spare_data = nullptr;
+static size_t spare_count = 0;
+
+static void release_spare()
+{
+    free(spare_data);
+    spare_data = nullptr;
+    spare_count = 0;
+}
+
+static float *take_samples(size_t n, int zeroed)
+{
+    if (spare_data && spare_count == n) {
+        float *d = spare_data;
+        spare_data = nullptr;
+        spare_count = 0;
+        if (zeroed)
+            memset(d, 0, n * sizeof(float));
+        return d;
+    }
+    release_spare();
+    return zeroed ? (float *)calloc(n, sizeof(float)) : (float *)malloc(n * sizeof(float));
+}
+
 // The one place samples are allocated.
-static int new_planes(HF *hf, int xsize, int ysize, const char *name, int planes)
+static int new_planes(HF *hf, int xsize, int ysize, const char *name, int planes, int zeroed = 1)
 {
     memset(hf, 0, sizeof *hf);
     if (!hf_size_ok(xsize, ysize, planes)) {
@@ -42,7 +76,7 @@ static int new_planes(HF *hf, int xsize, int ysize, const char *name, int planes
         return 1;
     }
     size_t n = (size_t)xsize * (size_t)ysize * (size_t)planes;
-    float *data = (float *)calloc(n, sizeof(float));
+    float *data = take_samples(n, zeroed);
     if (!data) {
         msg_printf("Error: out of memory.\n");
         return 1;
@@ -67,9 +101,20 @@ int hf_new_complex(HF *hf, int xsize, int ysize, const char *name)
     return new_planes(hf, xsize, ysize, name, 2);
 }
 
+int hf_new_unset(HF *hf, int xsize, int ysize, int planes, const char *name)
+{
+    return new_planes(hf, xsize, ysize, name, planes == 2 ? 2 : 1, 0);
+}
+
 void hf_replace_x(HF *result)
 {
     HF *x = HF_X;
+    if (x->data) {
+        release_spare();
+        spare_data = x->data;
+        spare_count = (size_t)x->xsize * x->ysize * (x->complex ? 2 : 1);
+        x->data = nullptr;
+    }
     hf_free(x);
     *x = *result;
     memset(result, 0, sizeof *result);
@@ -86,8 +131,7 @@ int hf_copy(HF *dst, const HF *src)
     if (!src->data)
         return 1;
     HF tmp;
-    int rc = src->complex ? hf_new_complex(&tmp, src->xsize, src->ysize, src->name)
-                          : hf_new(&tmp, src->xsize, src->ysize, src->name);
+    int rc = hf_new_unset(&tmp, src->xsize, src->ysize, src->complex ? 2 : 1, src->name);
     // The source may be the destination's own slot only through a caller's
     // mistake; copy before releasing so that never reads freed memory.
     if (rc == 0) {
@@ -138,6 +182,46 @@ int hf_name(const char *name)
     return 0;
 }
 
+namespace {
+
+// The scan both ends of the range follow: a value replaces the one kept
+// only when strictly beyond it, so NaN samples are passed over, a NaN in
+// the first sample stays, and of equal values (-0 and +0) the first counts.
+void range_scan(const float *p, size_t from, size_t n, float *lo, float *hi)
+{
+    float l = *lo, h = *hi;
+    for (size_t i = from; i < n; i++) {
+        const float v = p[i];
+        if (v < l)
+            l = v;
+        if (v > h)
+            h = v;
+    }
+    *lo = l;
+    *hi = h;
+}
+
+#ifdef __SSE2__
+// Of the lanes' results, the one the scan over all samples would keep: the
+// lanes hold the scan of their own samples, so their best is the overall
+// best, and when lanes hold equal values of different bits (-0 and +0) only
+// the scan itself can tell which came first (returns 0).
+int lanes_agree(const float *lane, int count, int lower, float *out)
+{
+    float best = lane[0];
+    for (int k = 1; k < count; k++)
+        if (lower ? lane[k] < best : lane[k] > best)
+            best = lane[k];
+    for (int k = 0; k < count; k++)
+        if (lane[k] == best && memcmp(&lane[k], &best, sizeof best) != 0)
+            return 0;
+    *out = best;
+    return 1;
+}
+#endif
+
+}  // namespace
+
 void hf_minmax_of(HF *hf)
 {
     if (!hf->data)
@@ -145,13 +229,34 @@ void hf_minmax_of(HF *hf)
     const float *p = hf->data;
     size_t n = (size_t)hf->xsize * hf->ysize;
     float lo = p[0], hi = p[0];
-    for (size_t i = 1; i < n; i++) {
-        float v = p[i];
-        if (v < lo)
-            lo = v;
-        if (v > hi)
-            hi = v;
+    size_t from = 1;
+#ifdef __SSE2__
+    // Sixteen lanes, each the scan of every sixteenth sample: the SSE
+    // minimum and maximum keep their second operand unless the first is
+    // strictly beyond it, which is the scan's own step.
+    if (n >= 64) {
+        __m128 l[4], h[4];
+        for (int k = 0; k < 4; k++)
+            l[k] = h[k] = _mm_set1_ps(p[0]);
+        size_t i = 1;
+        for (; i + 16 <= n; i += 16)
+            for (int k = 0; k < 4; k++) {
+                const __m128 v = _mm_loadu_ps(p + i + 4 * k);
+                l[k] = _mm_min_ps(v, l[k]);
+                h[k] = _mm_max_ps(v, h[k]);
+            }
+        float ls[16], hs[16];
+        for (int k = 0; k < 4; k++) {
+            _mm_storeu_ps(ls + 4 * k, l[k]);
+            _mm_storeu_ps(hs + 4 * k, h[k]);
+        }
+        if (lanes_agree(ls, 16, 1, &lo) && lanes_agree(hs, 16, 0, &hi))
+            from = i;
+        else
+            lo = hi = p[0];
     }
+#endif
+    range_scan(p, from, n, &lo, &hi);
     hf->min = lo;
     hf->max = hi;
 }

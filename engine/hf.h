@@ -32,6 +32,10 @@ int hf_size_ok(long long xsize, long long ysize, int planes);
 // "Error: out of memory." has been said and the result is 1.
 int hf_new(HF *hf, int xsize, int ysize, const char *name);
 int hf_new_complex(HF *hf, int xsize, int ysize, const char *name);
+// The same for a result whose every sample the caller writes before any is
+// read (planes 1 or 2): the samples are left as the allocator or the
+// reused buffer had them, which saves a pass over them.
+int hf_new_unset(HF *hf, int xsize, int ysize, int planes, const char *name);
 // An operator's finished result takes X's slot: X's old samples are freed
 // and result is left empty.  The range is the result's own; callers that
 // want it rescanned call hf_minmax() afterwards.

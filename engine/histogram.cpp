@@ -3,8 +3,12 @@
 #include "engine/histogram.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "engine/arith.h"
 #include "engine/hf.h"
@@ -12,6 +16,154 @@
 #include "engine/numconv.h"
 #include "engine/operand.h"
 #include "engine/settings.h"
+
+namespace {
+
+// Both counting loops take a block of samples at a time: a quick pass in
+// double precision places the samples whose results it provably shares
+// with the extended computation, and the rest go the extended way.
+enum { PLACE_BLOCK = 1024 };
+
+// For each sample v of the block: pos = (v - lo) x scale in double
+// precision.  Where lo <= v <= hi and pos <= top, bin[k] = trunc(pos x bins)
+// and (when t is given) t[k] = pos rounded to single precision.  The
+// extended computation of the same formula differs from pos by a few units
+// in pos's last place, so both give the same bin where pos x bins is at
+// least a relative 2^-48 from an integer, and the same single-precision
+// value where pos is at least 16 units from a midpoint between two floats
+// (and is a normal float).  A sample equal to lo is exact: pos 0, bin 0.
+// Every other sample gets bin[k] = -1, for the caller's extended path.
+void quick_place(const float *p, int n, double lo, double hi, double top, double scale,
+                 int bins, float *t, int32_t *bin)
+{
+    int k = 0;
+#ifdef __SSE2__
+    const __m128d vlo = _mm_set1_pd(lo), vhi = _mm_set1_pd(hi), vtop = _mm_set1_pd(top);
+    const __m128d vscale = _mm_set1_pd(scale), vbins = _mm_set1_pd((double)bins);
+    const __m128d margin = _mm_set1_pd(0x1p-48), one = _mm_set1_pd(1.0);
+    const __m128d tiny = _mm_set1_pd(0x1p-100);
+    // The 29 bits of a double below a float's last place, and their value
+    // on a midpoint.
+    const __m128i low_bits = _mm_set_epi32(0, 0x1FFFFFFF, 0, 0x1FFFFFFF);
+    const __m128i near_mid = _mm_set1_epi32(0x10000000 - 16);
+    const __m128i sign = _mm_set1_epi32((int)0x80000000u);
+    const __m128i width = _mm_set1_epi32((int)(32u ^ 0x80000000u));
+    const __m128i none = _mm_set1_epi32(-1);
+    for (; k + 2 <= n; k += 2) {
+        const __m128d v =
+            _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64((const __m128i *)(p + k))));
+        const __m128d pos = _mm_mul_pd(_mm_sub_pd(v, vlo), vscale);
+        const __m128d in = _mm_and_pd(_mm_and_pd(_mm_cmpge_pd(v, vlo), _mm_cmple_pd(v, vhi)),
+                                      _mm_cmple_pd(pos, vtop));
+        const __m128d kd = _mm_and_pd(_mm_mul_pd(pos, vbins), in);
+        const __m128i ik = _mm_cvttpd_epi32(kd);
+        const __m128d frac = _mm_sub_pd(kd, _mm_cvtepi32_pd(ik));
+        const __m128d room = _mm_mul_pd(kd, margin);
+        __m128d ok = _mm_and_pd(_mm_cmpgt_pd(frac, room), _mm_cmpgt_pd(_mm_sub_pd(one, frac), room));
+        if (t) {
+            const __m128i low = _mm_sub_epi32(_mm_and_si128(_mm_castpd_si128(pos), low_bits), near_mid);
+            // Unsigned low > 32: at least 16 units from the midpoint.
+            __m128i far = _mm_cmpgt_epi32(_mm_xor_si128(low, sign), width);
+            far = _mm_shuffle_epi32(far, _MM_SHUFFLE(2, 2, 0, 0));
+            ok = _mm_and_pd(_mm_and_pd(ok, _mm_castsi128_pd(far)), _mm_cmpge_pd(pos, tiny));
+            _mm_storel_pi((__m64 *)(t + k), _mm_cvtpd_ps(pos));
+        }
+        ok = _mm_or_pd(_mm_and_pd(ok, in), _mm_cmpeq_pd(v, vlo));
+        const __m128i okm = _mm_shuffle_epi32(_mm_castpd_si128(ok), _MM_SHUFFLE(3, 1, 2, 0));
+        const __m128i b = _mm_or_si128(_mm_and_si128(okm, ik), _mm_andnot_si128(okm, none));
+        _mm_storel_epi64((__m128i *)(bin + k), b);
+    }
+#else
+    (void)lo, (void)hi, (void)top, (void)scale, (void)bins, (void)t;
+#endif
+    for (; k < n; k++)
+        bin[k] = -1;
+}
+
+// The counting pass of hh_hist for a block in single precision, four
+// samples at a time: pos = (v - lo) x scale x bins, each step rounded to
+// single precision, differs from the extended computation by at most four
+// units of its last place (2^-22 relative), so the two truncate alike where
+// pos is at least a relative 2^-20 from an integer.  The sample is inside
+// the range (0 <= e <= 1 in the extended computation) where v >= lo and pos
+// is at most (1 - 2^-18) x bins; a sample equal to lo is bin 0.  Others get
+// bin[k] = -1, for the extended path.
+void quick_bins_single(const float *p, int n, float lo, float scale, int bins, int32_t *bin)
+{
+    int k = 0;
+#ifdef __SSE2__
+    const __m128 vlo = _mm_set1_ps(lo), vscale = _mm_set1_ps(scale);
+    const __m128 vbins = _mm_set1_ps((float)bins), zero = _mm_setzero_ps();
+    const __m128 top = _mm_set1_ps((float)bins * (1.0f - 0x1p-18f));
+    const __m128 margin = _mm_set1_ps(0x1p-20f), one = _mm_set1_ps(1.0f);
+    const __m128i none = _mm_set1_epi32(-1);
+    for (; k + 4 <= n; k += 4) {
+        const __m128 v = _mm_loadu_ps(p + k);
+        const __m128 pos = _mm_mul_ps(_mm_mul_ps(_mm_sub_ps(v, vlo), vscale), vbins);
+        const __m128i ik = _mm_cvttps_epi32(pos);
+        const __m128 frac = _mm_sub_ps(pos, _mm_cvtepi32_ps(ik));
+        const __m128 room = _mm_mul_ps(pos, margin);
+        __m128 ok = _mm_and_ps(_mm_cmpge_ps(pos, zero), _mm_cmple_ps(pos, top));
+        ok = _mm_and_ps(ok, _mm_and_ps(_mm_cmpgt_ps(frac, room),
+                                       _mm_cmpgt_ps(_mm_sub_ps(one, frac), room)));
+        const __m128i at_lo = _mm_castps_si128(_mm_cmpeq_ps(v, vlo));
+        const __m128i okm = _mm_castps_si128(ok);
+        __m128i b = _mm_or_si128(_mm_and_si128(okm, ik), _mm_andnot_si128(okm, none));
+        b = _mm_andnot_si128(at_lo, b);
+        _mm_storeu_si128((__m128i *)(bin + k), b);
+    }
+#else
+    (void)lo, (void)scale, (void)bins;
+#endif
+    for (; k < n; k++)
+        bin[k] = -1;
+}
+
+// The quick pass holds for finite, positive factors and bin counts whose
+// products stay far inside the 32-bit integers.
+int quick_place_ok(double lo, double scale, int bins)
+{
+    return std::isfinite(lo) && std::isfinite(scale) && scale >= 0x1p-1000 && bins >= 1 &&
+           bins <= (1 << 30);
+}
+
+// The remap of equalize: each sample's place t in the range, between two
+// entries of the map, becomes the blend of the two.  Every t is within
+// 0 .. 1 here (the counting pass refused anything else), so the bin is the
+// plain truncation of B x t.
+void remap(float *t, size_t n, int B, const float *map, double mn, double range)
+{
+    size_t i = 0;
+#ifdef __SSE2__
+    const __m128d vB = _mm_set1_pd((double)B), one = _mm_set1_pd(1.0);
+    const __m128d vmn = _mm_set1_pd(mn), vrange = _mm_set1_pd(range);
+    const __m128i last = _mm_set1_epi32(B - 1);
+    for (; i + 2 <= n; i += 2) {
+        const __m128d h =
+            _mm_mul_pd(vB, _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64((const __m128i *)(t + i)))));
+        __m128i k = _mm_cvttpd_epi32(h);
+        const __m128i over = _mm_cmpgt_epi32(k, last);
+        k = _mm_or_si128(_mm_and_si128(over, last), _mm_andnot_si128(over, k));
+        const __m128d f = _mm_sub_pd(h, _mm_cvtepi32_pd(k));
+        const int k0 = _mm_cvtsi128_si32(k), k1 = _mm_cvtsi128_si32(_mm_shuffle_epi32(k, 1));
+        const __m128d m0 = _mm_set_pd(map[k1], map[k0]);
+        const __m128d m1 = _mm_set_pd(map[k1 + 1], map[k0 + 1]);
+        const __m128d blend = _mm_add_pd(_mm_mul_pd(_mm_sub_pd(one, f), m0), _mm_mul_pd(f, m1));
+        const __m128d v = _mm_add_pd(vmn, _mm_mul_pd(vrange, blend));
+        _mm_storel_pi((__m64 *)(t + i), _mm_cvtpd_ps(v));
+    }
+#endif
+    for (; i < n; i++) {
+        const double h = (double)B * t[i];
+        int k = to_int_trunc(h);
+        if (k > B - 1)
+            k = B - 1;
+        const double f = h - k;
+        t[i] = (float)(mn + range * ((1.0 - f) * map[k] + f * map[k + 1]));
+    }
+}
+
+}  // namespace
 
 int hh_hist(int bins, int **counts)
 {
@@ -34,21 +186,35 @@ int hh_hist(int bins, int **counts)
     const float f = (float)(0.999999L / ((long double)mx - (long double)mn));
     const size_t n = (size_t)x->xsize * x->ysize;
     const float *p = x->data;
-    for (size_t i = 0; i < n; i++) {
-        const long double e = ((long double)p[i] - mn) * f;
-        // Written so that a NaN sample or range is caught here too.
-        if (!(e >= 0.0L && e <= 1.0L)) {
-            msg_printf("hh_hist: internal error: min/max inaccurate\n");
-            free(count);
-            return 1;
+    const int quick = quick_place_ok(mn, f, bins) && bins <= (1 << 20);
+    int32_t bin[PLACE_BLOCK];
+    for (size_t i0 = 0; i0 < n; i0 += PLACE_BLOCK) {
+        const int m = n - i0 < PLACE_BLOCK ? (int)(n - i0) : PLACE_BLOCK;
+        if (quick)
+            quick_bins_single(p + i0, m, mn, f, bins, bin);
+        else
+            for (int j = 0; j < m; j++)
+                bin[j] = -1;
+        for (int j = 0; j < m; j++) {
+            if (bin[j] >= 0) {
+                count[bin[j]]++;
+                continue;
+            }
+            const long double e = ((long double)p[i0 + j] - mn) * f;
+            // Written so that a NaN sample or range is caught here too.
+            if (!(e >= 0.0L && e <= 1.0L)) {
+                msg_printf("hh_hist: internal error: min/max inaccurate\n");
+                free(count);
+                return 1;
+            }
+            const long long idx = to_ll_trunc((double)(e * bins));
+            if (idx >= bins) {
+                msg_printf("hh_hist: internal error:  idx = %d\n", (int)idx);
+                free(count);
+                return 1;
+            }
+            count[idx]++;
         }
-        const long long idx = to_ll_trunc((double)(e * bins));
-        if (idx >= bins) {
-            msg_printf("hh_hist: internal error:  idx = %d\n", (int)idx);
-            free(count);
-            return 1;
-        }
-        count[idx]++;
     }
     *counts = count;
     return 0;
@@ -67,7 +233,7 @@ int equalize(double amount)
         return 1;
     }
     HF res;
-    if (hf_new(&res, x->xsize, x->ysize, x->name) != 0)
+    if (hf_new_unset(&res, x->xsize, x->ysize, 1, x->name) != 0)
         return 1;
     const int B = histbins;
     int *count = B >= 1 ? (int *)calloc((size_t)B + 1, sizeof(int)) : nullptr;
@@ -82,20 +248,36 @@ int equalize(double amount)
     const size_t n = (size_t)x->xsize * x->ysize;
     const float *p = x->data;
     float *t = res.data;  // each sample's place in the range, until the remap
-    for (size_t i = 0; i < n; i++) {
-        const double v = p[i];
-        const long double ti = ((long double)v - mn) / range;
-        const long double k = ti * B;
-        // Also refuses NaN samples and an infinite range (t not a number).
-        if (!(v >= mn && v <= mx) || !(k >= 0.0L && k <= (long double)B)) {
-            msg_printf("equalize internal error! HF min/max inaccurate.\n");
-            free(count);
-            free(map);
-            hf_free(&res);
-            return 1;
+    const double inv = 1.0 / range;
+    const int quick = quick_place_ok(mn, inv, B) && std::isfinite(range);
+    int32_t bin[PLACE_BLOCK];
+    for (size_t i0 = 0; i0 < n; i0 += PLACE_BLOCK) {
+        const int m = n - i0 < PLACE_BLOCK ? (int)(n - i0) : PLACE_BLOCK;
+        if (quick)
+            quick_place(p + i0, m, mn, mx, 2.0, inv, B, t + i0, bin);
+        else
+            for (int j = 0; j < m; j++)
+                bin[j] = -1;
+        for (int j = 0; j < m; j++) {
+            if (bin[j] >= 0 && bin[j] <= B) {
+                count[bin[j]]++;
+                continue;
+            }
+            const size_t i = i0 + j;
+            const double v = p[i];
+            const long double ti = ((long double)v - mn) / range;
+            const long double k = ti * B;
+            // Also refuses NaN samples and an infinite range (t not a number).
+            if (!(v >= mn && v <= mx) || !(k >= 0.0L && k <= (long double)B)) {
+                msg_printf("equalize internal error! HF min/max inaccurate.\n");
+                free(count);
+                free(map);
+                hf_free(&res);
+                return 1;
+            }
+            count[to_ll_trunc((double)k)]++;
+            t[i] = (float)ti;
         }
-        count[to_ll_trunc((double)k)]++;
-        t[i] = (float)ti;
     }
     msg_printf("total input range %1.2e .. %1.2e\n", mn, mx);
     // The samples in the extra bin B (those equal to max) are not in S.
@@ -107,14 +289,7 @@ int equalize(double amount)
         map[i] = (float)(lin + amount * (r - lin));
         below += count[i];
     }
-    for (size_t i = 0; i < n; i++) {
-        const double h = (double)B * t[i];
-        int k = to_int_trunc(h);
-        if (k > B - 1)
-            k = B - 1;
-        const double f = h - k;
-        t[i] = (float)(mn + range * ((1.0 - f) * map[k] + f * map[k + 1]));
-    }
+    remap(t, n, B, map, mn, range);
     free(count);
     free(map);
     hf_replace_x(&res);

@@ -2,6 +2,7 @@
 #include "engine/hooks.h"
 
 #include "engine/hf.h"
+#include "engine/palette.h"
 #include "engine/msg.h"
 
 Frontend_hooks hooks;
@@ -28,10 +29,6 @@ static int no_palette(const char *)
 {
     return NOT_BUILT;
 }
-static int no_getpalette(const char *)
-{
-    return NOT_BUILT;
-}
 static void no_histogram(const int *, int, int, double, double) {}
 
 void hooks_reset()
@@ -55,7 +52,7 @@ void hooks_reset()
     hooks.show = no_show;
     hooks.dump = no_dump;
     hooks.palette_set = no_palette;
-    hooks.getpalette = no_getpalette;
+    hooks.getpalette = getpalette;
     hooks.histogram_draw = no_histogram;
 }
 

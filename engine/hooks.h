@@ -31,8 +31,8 @@ struct Frontend_hooks {
     // A script line has taken the Enter road: the command line clears its
     // field and redraws.
     void (*cmdline_entered)();
-    void (*palette_water)(int level);    // the water level setting changed
-    void (*palette_changed)();
+    void (*palette_water)(int level);    // the water level moved: show it
+    void (*palette_changed)();           // display_palette changed: show it
     void (*mesh_select)(int row);        // the nskip setting changed
     void (*mesh_list_changed)();
     void (*speaker_tone)(int hz);        // 0 silences
@@ -42,7 +42,7 @@ struct Frontend_hooks {
     int (*show)(HF x, Token *tokens, int count);
     int (*dump)(const char *name);       // null name: the next numbered dump
     int (*palette_set)(const char *name);
-    int (*getpalette)(const char *name);
+    int (*getpalette)(const char *name); // headless: reads the file all the same
     // The histogram picture in the HF view area: one bar per bin (nbins is
     // the area's width), scaled so that maxcount fills its height, labelled
     // with maxcount and X's range lo .. hi.  The front end records that the

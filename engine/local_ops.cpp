@@ -11,6 +11,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "engine/hf.h"
 #include "engine/keywords.h"
@@ -49,7 +52,7 @@ int shifted_copy(long long sx, long long sy, int keep_range, int rescan)
 {
     HF *x = HF_X;
     HF out;
-    if (hf_new(&out, x->xsize, x->ysize, x->name))
+    if (hf_new_unset(&out, x->xsize, x->ysize, 1, x->name))
         return 1;
     cyclic_read(x, out.data, (int)mod_ll(sx, x->xsize), (int)mod_ll(sy, x->ysize));
     if (keep_range) {
@@ -84,7 +87,7 @@ int reflect(char axis)
         return 1;
     }
     HF out;
-    if (hf_new(&out, x->xsize, x->ysize, "reflect"))
+    if (hf_new_unset(&out, x->xsize, x->ysize, 1, "reflect"))
         return 1;
     const int w = x->xsize, h = x->ysize;
     for (int r = 0; r < h; r++) {
@@ -277,6 +280,77 @@ int translate(double x1, double y1, double x2, double y2)
     return shifted_copy(dx, dy, 1, 0);
 }
 
+namespace {
+
+// new(w-1-c, h-1-r) = X(c, r): each row reversed into the mirrored row.
+void turn_half(const float *s, float *d, int w, int h)
+{
+    for (int r = 0; r < h; r++) {
+        const float *row = s + (size_t)r * w;
+        float *dst = d + (size_t)(h - 1 - r) * w;
+        for (int c = 0; c < w; c++)
+            dst[w - 1 - c] = row[c];
+    }
+}
+
+// One sample of a quarter turn.  Clockwise (90 degrees):
+// new(h-1-r, c) = X(c, r), X's top row becomes the rightmost column;
+// otherwise (270 degrees): new(r, w-1-c) = X(c, r).
+inline void turn_sample(const float *s, float *d, int w, int h, int r, int c, int clockwise)
+{
+    const float v = s[(size_t)r * w + c];
+    if (clockwise)
+        d[(size_t)c * h + (h - 1 - r)] = v;
+    else
+        d[(size_t)(w - 1 - c) * h + r] = v;
+}
+
+// A quarter turn is a transpose with one axis reversed.  It runs over
+// square tiles that fit the first-level cache together with their image,
+// so each cache line of either side is fetched once; inside a tile, blocks
+// of 4 x 4 samples are transposed in registers.  The rows and columns
+// beyond the last whole block are turned one sample at a time.
+void turn_quarter(const float *s, float *d, int w, int h, int clockwise)
+{
+    const int tile = 64;
+    const int w4 = w & ~3, h4 = h & ~3;
+    for (int r0 = 0; r0 < h4; r0 += tile) {
+        const int r1 = r0 + tile < h4 ? r0 + tile : h4;
+        for (int c0 = 0; c0 < w4; c0 += tile) {
+            const int c1 = c0 + tile < w4 ? c0 + tile : w4;
+            for (int r = r0; r < r1; r += 4)
+                for (int c = c0; c < c1; c += 4) {
+#ifdef __SSE2__
+                    const float *p = s + (size_t)r * w + c;
+                    __m128 a0 = _mm_loadu_ps(p), a1 = _mm_loadu_ps(p + w);
+                    __m128 a2 = _mm_loadu_ps(p + 2 * (size_t)w), a3 = _mm_loadu_ps(p + 3 * (size_t)w);
+                    _MM_TRANSPOSE4_PS(a0, a1, a2, a3);
+                    const __m128 col[4] = {a0, a1, a2, a3};
+                    for (int j = 0; j < 4; j++) {
+                        if (clockwise)
+                            _mm_storeu_ps(d + (size_t)(c + j) * h + (h - 4 - r),
+                                          _mm_shuffle_ps(col[j], col[j], _MM_SHUFFLE(0, 1, 2, 3)));
+                        else
+                            _mm_storeu_ps(d + (size_t)(w - 1 - (c + j)) * h + r, col[j]);
+                    }
+#else
+                    for (int i = 0; i < 4; i++)
+                        for (int j = 0; j < 4; j++)
+                            turn_sample(s, d, w, h, r + i, c + j, clockwise);
+#endif
+                }
+        }
+    }
+    for (int r = 0; r < h; r++)
+        for (int c = w4; c < w; c++)
+            turn_sample(s, d, w, h, r, c, clockwise);
+    for (int r = h4; r < h; r++)
+        for (int c = 0; c < w4; c++)
+            turn_sample(s, d, w, h, r, c, clockwise);
+}
+
+}  // namespace
+
 int rotate(int angle)
 {
     if (stack_empty())
@@ -293,27 +367,14 @@ int rotate(int angle)
     const int w = x->xsize, h = x->ysize;
     HF out;
     memset(&out, 0, sizeof out);
-    if (angle == 180 ? hf_new(&out, w, h, x->name) : hf_new(&out, h, w, x->name))
+    if (angle == 180 ? hf_new_unset(&out, w, h, 1, x->name) : hf_new_unset(&out, h, w, 1, x->name))
         return 1;
     out.min = x->min;
     out.max = x->max;
-    const float *s = x->data;
-    float *d = out.data;
-    for (int r = 0; r < h; r++) {
-        const float *row = s + (size_t)r * w;
-        if (angle == 90) {
-            // X's top row becomes the rightmost column.
-            for (int c = 0; c < w; c++)
-                d[(size_t)c * h + (h - 1 - r)] = row[c];
-        } else if (angle == 180) {
-            float *dst = d + (size_t)(h - 1 - r) * w;
-            for (int c = 0; c < w; c++)
-                dst[w - 1 - c] = row[c];
-        } else {
-            for (int c = 0; c < w; c++)
-                d[(size_t)(w - 1 - c) * h + r] = row[c];
-        }
-    }
+    if (angle == 180)
+        turn_half(x->data, out.data, w, h);
+    else
+        turn_quarter(x->data, out.data, w, h, angle == 90);
     hf_replace_x(&out);
     return 0;
 }

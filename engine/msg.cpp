@@ -40,24 +40,6 @@ void msg_printf(const char *fmt, ...)
         hooks.msg_redraw();
 }
 
-int keyword_match(const char *word, const char *keyword, int min_len)
-{
-    size_t lw = strlen(word), lk = strlen(keyword);
-    size_t n = lw < lk ? lw : lk;
-    if ((long)n < (long)min_len || n == 0)
-        return 0;
-    for (size_t i = 0; i < n; i++) {
-        unsigned char a = (unsigned char)word[i], b = (unsigned char)keyword[i];
-        if (a >= 'A' && a <= 'Z')
-            a = (unsigned char)(a - 'A' + 'a');
-        if (b >= 'A' && b <= 'Z')
-            b = (unsigned char)(b - 'A' + 'a');
-        if (a != b)
-            return 0;
-    }
-    return 1;
-}
-
 int key_hit() { return hooks.key_hit ? hooks.key_hit() : 0; }
 
 int key_read() { return hooks.key_read ? hooks.key_read() : 0; }

@@ -55,12 +55,17 @@ inline void nb_table_free(int *t, int reach)
         free(t - reach);
 }
 
-// Visits every sample of a plane of xs x ys samples with its four nearest
-// neighbours under the rule: op(at, v, left, right, up, down), where at is
-// the sample's offset in the plane.  Only the two end columns of each row
-// pay for the rule; the columns between read their neighbours directly.
-template <class Op>
-inline void nb_cross(const float *plane, int xs, int ys, int wrap, Op op)
+// Visits every row of a plane of xs x ys samples as runs of columns for
+// loops that treat a row's interior as one stretch (so that it can be
+// vectorized): run(at, mid, up, down, from, to) handles the columns c from
+// `from` up to, not including, `to` of a row whose samples are mid[c], with
+// the neighbours mid[c - 1], mid[c + 1], up[c] and down[c]; at is the
+// offset in the plane of column `from`.  The interior of each row is one
+// run over the plane itself; each end column is a run of one column over
+// three-sample copies that hold its neighbours under the rule, so only the
+// two end columns pay for it.
+template <class Run>
+inline void nb_cross_runs(const float *plane, int xs, int ys, int wrap, Run run)
 {
     const int left0 = nb_index(-1, xs, wrap), right0 = nb_index(1, xs, wrap);
     const int right_end = nb_index(xs, xs, wrap);
@@ -69,14 +74,34 @@ inline void nb_cross(const float *plane, int xs, int ys, int wrap, Op op)
         const float *mid = plane + base;
         const float *up = plane + (size_t)nb_index(r - 1, ys, wrap) * (size_t)xs;
         const float *down = plane + (size_t)nb_index(r + 1, ys, wrap) * (size_t)xs;
-        op(base, mid[0], mid[left0], mid[right0], up[0], down[0]);
-        for (int c = 1; c < xs - 1; c++)
-            op(base + (size_t)c, mid[c], mid[c - 1], mid[c + 1], up[c], down[c]);
+        {
+            const float m3[3] = {mid[left0], mid[0], mid[right0]};
+            const float u3[3] = {0.0f, up[0], 0.0f}, d3[3] = {0.0f, down[0], 0.0f};
+            run(base, m3, u3, d3, 1, 2);
+        }
+        if (xs > 2)
+            run(base + 1, mid, up, down, 1, xs - 1);
         if (xs > 1) {
             const int c = xs - 1;
-            op(base + (size_t)c, mid[c], mid[c - 1], mid[right_end], up[c], down[c]);
+            const float m3[3] = {mid[c - 1], mid[c], mid[right_end]};
+            const float u3[3] = {0.0f, up[c], 0.0f}, d3[3] = {0.0f, down[c], 0.0f};
+            run(base + (size_t)c, m3, u3, d3, 1, 2);
         }
     }
+}
+
+// Visits every sample of a plane of xs x ys samples with its four nearest
+// neighbours under the rule: op(at, v, left, right, up, down), where at is
+// the sample's offset in the plane.
+template <class Op>
+inline void nb_cross(const float *plane, int xs, int ys, int wrap, Op op)
+{
+    nb_cross_runs(plane, xs, ys, wrap,
+                  [&](size_t at, const float *mid, const float *up, const float *down, int from,
+                      int to) {
+                      for (int c = from; c < to; c++)
+                          op(at + (size_t)(c - from), mid[c], mid[c - 1], mid[c + 1], up[c], down[c]);
+                  });
 }
 
 #endif

@@ -237,11 +237,10 @@ int generate(int n, const Params &a)
         exponent_table = nullptr;
         return 1;
     }
-    stack_push_hf(&hf);
-    HF *x = HF_X;
+    HF *x = &hf;
 
     double lo = 9e99, hi = -9e99;
-    int bad = 0;
+    int bad = 0, finite = 0;
     for (int i = 0; i < n; i++) {
         double fy = (double)i / n;
         if (a.kind == HMF)
@@ -262,6 +261,7 @@ int generate(int n, const Params &a)
                 bad = 1;
             }
             row[j] = s;
+            finite |= std::isfinite(s);
             if (s < lo)
                 lo = s;
             if (s > hi)
@@ -271,6 +271,16 @@ int generate(int n, const Params &a)
     noise_rebuild = 1;
     free(exponent_table);
     exponent_table = nullptr;
+    // Arguments that overflow every sample (a vanishing low frequency, a
+    // huge scale) give nothing to show or normalise.
+    if (!finite) {
+        hf_free(&hf);
+        msg_printf("%s error: these arguments give no finite sample.\n",
+                   a.kind == RMF ? (a.flag ? "rmf2" : "rmf1") : "turbulence");
+        return 1;
+    }
+    stack_push_hf(&hf);
+    x = HF_X;
 
     x->min = (float)lo;
     x->max = (float)hi;

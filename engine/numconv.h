@@ -18,6 +18,20 @@ inline int to_int_trunc(double v)
     return (int)v;
 }
 
+// v held to lo .. hi in floating point, then truncated; NaN gives 0.  For
+// colours, screen coordinates and mapped positions that must land in a
+// known range however wild the samples are.
+inline int clamp_to_int(double v, double lo, double hi)
+{
+    if (!(v == v))
+        return 0;
+    if (v < lo)
+        v = lo;
+    if (v > hi)
+        v = hi;
+    return (int)v;
+}
+
 inline int to_int_floor(double v) { return to_int_trunc(std::floor(v)); }
 inline int to_int_round(double v) { return to_int_trunc(std::floor(v + 0.5)); }
 

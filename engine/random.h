@@ -24,6 +24,8 @@ void seed_generators();
 double gauss_rand();
 // Mean of four draws, in [0, 1).
 double rand4_mean();
+// The next count values of rand4_mean, as count calls would give them.
+void rand4_mean_fill(double *out, int count);
 
 // Constants written by every seed_generators (0 before the first one).
 extern double rand_range;    // 2^15 - 1

@@ -11,12 +11,16 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "engine/hf.h"
 #include "engine/msg.h"
 #include "engine/neighbours.h"
 #include "engine/random.h"
 #include "engine/tile.h"
+#include "engine/vector_loops.h"
 
 int join(int horizontal)
 {
@@ -79,43 +83,50 @@ const Double_pass double_passes[4] = {
     {0, 0, 1, 0.5, "\n"},
 };
 
-// One displacement pass in place; later points see earlier results.
-void double_pass(HF *hf, const Double_pass &p, int wrap, double s, double a)
+// One point of a pass: the mean of its four neighbours, displaced by the
+// noise scaled with their spread.
+inline __attribute__((always_inline)) float displaced(double n0, double n1, double n2, double n3, double factor, double s,
+                       double a, double u)
+{
+    double m = (n0 + n1 + n2 + n3) * 0.25;
+    // Selections rather than branches: the order of the neighbours is random.
+    double lo = n0, hi = n0;
+    lo = n1 < lo ? n1 : lo;
+    hi = n1 > hi ? n1 : hi;
+    lo = n2 < lo ? n2 : lo;
+    hi = n2 > hi ? n2 : hi;
+    lo = n3 < lo ? n3 : lo;
+    hi = n3 > hi ? n3 : hi;
+    return (float)(m + factor * (s + a * (hi - lo)) * (u - 0.5));
+}
+
+// One displacement pass in place; later points see earlier results.  A row
+// takes its draws at once, in the order its points use them.
+template <int diagonal>
+void double_pass(HF *hf, const Double_pass &p, int wrap, double s, double a, double *draws)
 {
     const int W = hf->xsize, H = hf->ysize;
     float *d = hf->data;
-    for (int r = p.row0; r < H; r += 2) {
+    const int count = p.col0 < W ? (W - p.col0 + 1) / 2 : 0;
+    for (int r = p.row0; r < H && count > 0; r += 2) {
         const int ru = nb_index(r - 1, H, wrap), rd = nb_index(r + 1, H, wrap);
         float *up = d + (size_t)ru * W, *mid = d + (size_t)r * W, *down = d + (size_t)rd * W;
-        for (int c = p.col0; c < W; c += 2) {
-            int cl = c - 1, cr = c + 1;
-            if (c == 0 || c >= W - 1) {
-                cl = nb_index(c - 1, W, wrap);
-                cr = nb_index(c + 1, W, wrap);
-            }
-            double n0, n1, n2, n3;
-            if (p.diagonal) {
-                n0 = down[cr];
-                n1 = down[cl];
-                n2 = up[cr];
-                n3 = up[cl];
-            } else {
-                n0 = mid[cr];
-                n1 = mid[cl];
-                n2 = down[c];
-                n3 = up[c];
-            }
-            double m = (n0 + n1 + n2 + n3) * 0.25;
-            double lo = n0, hi = n0;
-            if (n1 < lo) lo = n1;
-            if (n1 > hi) hi = n1;
-            if (n2 < lo) lo = n2;
-            if (n2 > hi) hi = n2;
-            if (n3 < lo) lo = n3;
-            if (n3 > hi) hi = n3;
-            double u = rand4_mean();
-            mid[c] = (float)(m + p.factor * (s + a * (hi - lo)) * (u - 0.5));
+        rand4_mean_fill(draws, count);
+        auto point = [&](int c, int cl, int cr, double u) __attribute__((always_inline)) {
+            if (diagonal)
+                mid[c] = displaced(down[cr], down[cl], up[cr], up[cl], p.factor, s, a, u);
+            else
+                mid[c] = displaced(mid[cr], mid[cl], down[c], up[c], p.factor, s, a, u);
+        };
+        int c = p.col0, k = 0;
+        if (c == 0) {
+            point(0, nb_index(-1, W, wrap), nb_index(1, W, wrap), draws[k++]);
+            c += 2;
         }
+        for (; c < W - 1; c += 2)
+            point(c, c - 1, c + 1, draws[k++]);
+        if (c < W)
+            point(c, nb_index(c - 1, W, wrap), nb_index(c + 1, W, wrap), draws[k++]);
     }
 }
 
@@ -138,9 +149,17 @@ int h_double(double a, double b)
         return 1;
     }
     const double s = b / std::sqrt((double)W * (double)H);
-    HF out;
-    if (hf_new(&out, (int)W, (int)H, x->name))
+    // One row's draws at a time.
+    double *draws = (double *)malloc(((size_t)W / 2 + 1) * sizeof(double));
+    if (!draws) {
+        msg_printf("Error: out of memory.\n");
         return 1;
+    }
+    HF out;
+    if (hf_new(&out, (int)W, (int)H, x->name)) {
+        free(draws);
+        return 1;
+    }
     msg_printf("doubling to %dx%d ", (int)W, (int)H);
     float *d = out.data;
     for (int r = 0; r < h; r++) {
@@ -163,9 +182,13 @@ int h_double(double a, double b)
     }
     seed_generators();
     for (const Double_pass &p : double_passes) {
-        double_pass(&out, p, tiles, s, a);
+        if (p.diagonal)
+            double_pass<1>(&out, p, tiles, s, a, draws);
+        else
+            double_pass<0>(&out, p, tiles, s, a, draws);
         msg_printf("%s", p.done);
     }
+    free(draws);
     hf_replace_x(&out);
     hf_minmax();
     return 0;
@@ -182,7 +205,7 @@ int half()
         return 1;
     }
     HF out;
-    if (hf_new(&out, w, h, x->name))
+    if (hf_new_unset(&out, w, h, 1, x->name))
         return 1;
     msg_printf("Diminishing to %dx%d\n", w, h);
     const int sw = x->xsize;
@@ -204,17 +227,34 @@ int half()
 
 namespace {
 
+// The blend of two source rows into the working row.
+MOX_VECTOR_LOOPS void blend_rows(const float *a, const float *b, int w, double t, float *work)
+{
+    const double ti = 1.0 - t;
+    for (int j = 0; j < w; j++)
+        work[j] = (float)(ti * a[j] + t * b[j]);
+}
+
 // One output row of one plane: blend two source rows into the working row
 // (with its periodic extra element), then resample the working row.
 void rescale_row(const float *src, int w, int g, int next, double t, float *work,
                  const int *col_k, const double *col_s, float *dst, int nx)
 {
-    const float *a = src + (size_t)g * w, *b = src + (size_t)next * w;
-    const double ti = 1.0 - t;
-    for (int j = 0; j < w; j++)
-        work[j] = (float)(ti * a[j] + t * b[j]);
+    blend_rows(src + (size_t)g * w, src + (size_t)next * w, w, t, work);
     work[w] = work[0];
-    for (int j = 0; j < nx; j++) {
+    int j = 0;
+#ifdef __SSE2__
+    const __m128d one = _mm_set1_pd(1.0);
+    for (; j + 2 <= nx; j += 2) {
+        const int k0 = col_k[j], k1 = col_k[j + 1];
+        const __m128d s = _mm_loadu_pd(col_s + j);
+        const __m128d at = _mm_set_pd(work[k1], work[k0]);
+        const __m128d next_at = _mm_set_pd(work[k1 + 1], work[k0 + 1]);
+        const __m128d v = _mm_add_pd(_mm_mul_pd(s, next_at), _mm_mul_pd(_mm_sub_pd(one, s), at));
+        _mm_storel_pi((__m64 *)(dst + j), _mm_cvtpd_ps(v));
+    }
+#endif
+    for (; j < nx; j++) {
         const int k = col_k[j];
         const double s = col_s[j];
         dst[j] = (float)(s * work[k + 1] + (1.0 - s) * work[k]);
@@ -246,8 +286,7 @@ int rescale(int xsize, int ysize)
     if (failed)
         msg_printf("Error: out of memory.\n");
     else
-        failed = x->complex ? hf_new_complex(&out, xsize, ysize, x->name)
-                            : hf_new(&out, xsize, ysize, x->name);
+        failed = hf_new_unset(&out, xsize, ysize, x->complex ? 2 : 1, x->name);
     if (failed) {
         free(work);
         free(col_k);

@@ -13,6 +13,7 @@
 #include "engine/msg.h"
 #include "engine/numconv.h"
 #include "engine/numparse.h"
+#include "engine/palette.h"
 #include "engine/settings.h"
 
 namespace {
@@ -26,7 +27,7 @@ const Setting_choice shaders[] = {
 const Setting_choice orb_smooth[] = {{"ON", 2, 1}, {"TRUE", 2, 1}, {"OFF", 2, 0}, {"FALSE", 2, 0}};
 
 void nskip_changed() { hooks.mesh_select(nskip - 1); }
-void water_changed() { hooks.palette_water(water); }
+void water_changed() { palette_water(water, palette_mode); }
 
 #define CHOICES(c) c, (int)(sizeof c / sizeof c[0])
 

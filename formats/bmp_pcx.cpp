@@ -276,9 +276,7 @@ BITMAP *pcx_load_raw(const unsigned char *f, size_t len)
     return load_from(f, len, 0, f[65] == 1 ? 1 : 0);
 }
 
-}  // namespace
-
-int load_image_hf(HF *out, const char *path, int code)
+int load_image(HF *out, const char *path, int bmp)
 {
     struct stat st;
     if (stat(path, &st) != 0) {
@@ -293,8 +291,8 @@ int load_image_hf(HF *out, const char *path, int code)
     }
     int flip = 0, rle_w = 0, rle_h = 0;
     unsigned char *rle_pix = nullptr;
-    BITMAP *pic = code == 9 ? bmp_load_raw(bytes, len, &flip, &rle_pix, &rle_w, &rle_h)
-                            : pcx_load_raw(bytes, len);
+    BITMAP *pic = bmp ? bmp_load_raw(bytes, len, &flip, &rle_pix, &rle_w, &rle_h)
+                      : pcx_load_raw(bytes, len);
     free(bytes);
     if (rle_pix) {
         HF hf;
@@ -340,3 +338,9 @@ int load_image_hf(HF *out, const char *path, int code)
     *out = hf;
     return 0;
 }
+
+}  // namespace
+
+int read_bmp(HF *out, const char *path) { return load_image(out, path, 1); }
+
+int read_pcx(HF *out, const char *path) { return load_image(out, path, 0); }

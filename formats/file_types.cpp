@@ -1,12 +1,13 @@
 // The file-type layer behind "load" and "save": the extension picks the
-// format, a loaded heightfield is named after its file and pushed, and a
-// heightfield is range-checked before it goes to a format that cannot hold
-// values outside 0..1.  The formats themselves live in their own units.
+// row of the file-type table, a loaded heightfield is named after its file
+// and pushed, and a heightfield is range-checked before it goes to a format
+// that cannot hold values outside 0..1.  The formats themselves live in
+// their own units.
 #include "formats/file_types.h"
 
 #include <cstring>
 
-#include "command/help.h"
+#include "engine/text_match.h"
 #include "engine/hf.h"
 #include "engine/hooks.h"
 #include "engine/msg.h"
@@ -17,24 +18,42 @@
 
 namespace {
 
-enum {
-    FT_PGM = 0, FT_TGA = 1, FT_PNG = 2, FT_PG8 = 3, FT_OCT = 4, FT_MAT = 5,
-    FT_GIF = 6, FT_POT = 7, FT_RAW = 8, FT_BMP = 9, FT_PCX = 10
+int write_mat_topo(HF hf, const char *path) { return write_mat(hf, path, "topo"); }
+int write_oct_topo(HF hf, const char *path) { return write_oct(hf, path, "topo"); }
+
+void say_raw(HF hf)
+{
+    msg_printf("Writing RAW file (%ld triangles)...\n",
+               (long)(hf.xsize - 1) * (long)(hf.ysize - 1) * 2L);
+}
+
+// A path without a known extension is read as the PGM reader reads it.
+int (*const unknown_type_reader)(HF *, const char *) = read_pgm;
+
+}  // namespace
+
+// The PGM reader tells PGM, GIF and MAT files apart by their first bytes, so
+// it reads all four of those extensions.
+const File_type file_types[] = {
+    // ext, name in "Writing %s...", reader, writer, flags, own writing message
+    {".gif", "GIF file", read_pgm, write_gif, FT_LISTED, nullptr},
+    {".pot", "POT file", read_pot, write_pot, FT_LISTED, nullptr},
+    {".tga", "TGA file", read_tga, write_tga, FT_LISTED, nullptr},
+    {".pgm", "PGM ascii", read_pgm, write_pgm_ascii, FT_LISTED, nullptr},
+    {".pg8", "PGM binary", read_pgm, write_pgm_bin, 0, nullptr},
+    {".mat", "Matlab file", read_pgm, write_mat_topo, FT_LISTED | FT_COMPLEX | FT_FULL_RANGE, nullptr},
+    {".oct", "Octave file", read_oct, write_oct_topo, FT_LISTED | FT_FULL_RANGE, nullptr},
+    {".png", "PNG file", read_png, write_png, FT_LISTED, nullptr},
+    {".bmp", "BMP file", read_bmp, nullptr, FT_LISTED, nullptr},
+    {".pcx", "PCX file", read_pcx, nullptr, FT_LISTED, nullptr},
+    // Exports: written by "save", never read back; a new export is one more
+    // row here, with a null reader.
+    {".raw", "RAW file", nullptr, write_raw, 0, say_raw},
 };
 
-struct Ext_code { const char *ext; int code; };
+const int file_types_count = (int)(sizeof file_types / sizeof file_types[0]);
 
-const Ext_code load_exts[] = {
-    {".gif", FT_GIF}, {".pot", FT_POT}, {".tga", FT_TGA}, {".pgm", FT_PGM},
-    {".pg8", FT_PG8}, {".mat", FT_MAT}, {".oct", FT_OCT}, {".png", FT_PNG},
-    {".bmp", FT_BMP}, {".pcx", FT_PCX},
-};
-
-const Ext_code save_exts[] = {
-    {".gif", FT_GIF}, {".pot", FT_POT}, {".tga", FT_TGA}, {".raw", FT_RAW},
-    {".pgm", FT_PGM}, {".pg8", FT_PG8}, {".mat", FT_MAT}, {".oct", FT_OCT},
-    {".png", FT_PNG},
-};
+namespace {
 
 // The last four characters of the path, or null when it is shorter.
 const char *last4(const char *path)
@@ -43,74 +62,51 @@ const char *last4(const char *path)
     return n >= 4 ? path + n - 4 : nullptr;
 }
 
+}  // namespace
+
 // File names had no case on the platform the formats come from, so the
 // extension is matched without regard to case, on loading as on saving.
-int ext_code(const char *path, const Ext_code *table, size_t count)
+const File_type *file_type_for(const char *path)
 {
     const char *tail = last4(path);
     if (!tail)
-        return -1;
-    for (size_t i = 0; i < count; i++)
-        if (strlen(tail) == 4 && str_nocase_prefix_eq(tail, table[i].ext))
-            return table[i].code;
-    return -1;
+        return nullptr;
+    for (int i = 0; i < file_types_count; i++)
+        if (str_nocase_prefix_eq(tail, file_types[i].ext))
+            return &file_types[i];
+    return nullptr;
 }
 
-int load_hf_file(HF *out, const char *path, int code)
-{
-    switch (code) {
-    case FT_TGA: return read_tga(out, path);
-    case FT_PNG: return read_png(out, path);
-    case FT_OCT: return read_oct(out, path);
-    case FT_POT: return read_pot(out, path);
-    case FT_BMP:
-    case FT_PCX: return load_image_hf(out, path, code);
-    default: return read_pgm(out, path);
-    }
-}
+namespace {
 
 int load_by_ext(HF *out, const char *path)
 {
-    int code = ext_code(path, load_exts, sizeof load_exts / sizeof load_exts[0]);
-    if (code < 0) {
+    const File_type *t = file_type_for(path);
+    if (!t || !t->read) {
         msg_printf("Warning: %s has a missing or unknown file extension\n", path);
-        code = FT_PGM;
+        return unknown_type_reader(out, path);
     }
-    return load_hf_file(out, path, code);
-}
-
-int save_hf_file(HF hf, const char *path, int code)
-{
-    if (hf.complex && code != FT_MAT) {
-        msg_printf("Error: can only save complex matrix as .MAT\n");
-        return 1;
-    }
-    switch (code) {
-    case FT_GIF: msg_printf("Writing GIF file...\n"); return write_gif(hf, path);
-    case FT_PGM: msg_printf("Writing PGM ascii...\n"); return write_pgm_ascii(hf, path);
-    case FT_PG8: msg_printf("Writing PGM binary...\n"); return write_pgm_bin(hf, path);
-    case FT_POT: msg_printf("Writing POT file...\n"); return write_pot(hf, path);
-    case FT_TGA: msg_printf("Writing TGA file...\n"); return write_tga(hf, path);
-    case FT_RAW:
-        msg_printf("Writing RAW file (%ld triangles)...\n",
-                   (long)(hf.xsize - 1) * (long)(hf.ysize - 1) * 2L);
-        return write_raw(hf, path);
-    case FT_MAT: msg_printf("Writing Matlab file...\n"); return write_mat(hf, path, "topo");
-    case FT_OCT: msg_printf("Writing Octave file...\n"); return write_oct(hf, path, "topo");
-    default: msg_printf("Writing PNG file...\n"); return write_png(hf, path);
-    }
+    return t->read(out, path);
 }
 
 int save_by_ext(HF hf, const char *path)
 {
-    int code = ext_code(path, save_exts, sizeof save_exts / sizeof save_exts[0]);
-    if (code < 0) {
+    const File_type *t = file_type_for(path);
+    if (!t || !t->write) {
         const char *tail = last4(path);
         msg_printf("Error: %s has a missing or unknown file extension %s\n", path,
                    tail ? tail : path);
         return 1;
     }
-    return save_hf_file(hf, path, code);
+    if (hf.complex && !(t->flags & FT_COMPLEX)) {
+        msg_printf("Error: can only save complex matrix as .MAT\n");
+        return 1;
+    }
+    if (t->say_writing)
+        t->say_writing(hf);
+    else
+        msg_printf("Writing %s...\n", t->name);
+    return t->write(hf, path);
 }
 
 void remember_path(const char *path)
@@ -181,13 +177,13 @@ int save_cmd(const char *name)
     }
     HF *x = HF_X;
     if (out_of_unit_range(x)) {
-        const char *tail = last4(path);
         if (strlen(path) <= 4) {
             msg_printf("File type not recognized.\n");
             hooks.alert("File type not recognized.", nullptr, nullptr, "OK");
             return 1;
         }
-        if (!str_nocase_prefix_eq(tail, ".mat") && !str_nocase_prefix_eq(tail, ".oct")) {
+        const File_type *t = file_type_for(path);
+        if (!t || !(t->flags & FT_FULL_RANGE)) {
             msg_printf("Error: out of range. Use NORM to bring data into 0..1 range\n");
             msg_printf("or save in MAT or OCT formats to preserve full range.\n");
             hooks.alert("Error: out of range. Use NORM to bring data into 0..1 range",

@@ -30,8 +30,8 @@ int write_gif(HF hf, const char *path);
 int read_pot(HF *out, const char *path);
 int write_pot(HF hf, const char *path);
 
-// code 9 reads a BMP file, code 10 a PCX file.
-int load_image_hf(HF *out, const char *path, int code);
+int read_bmp(HF *out, const char *path);
+int read_pcx(HF *out, const char *path);
 
 // The triangle-list export is saved through the same layer.
 int write_raw(HF hf, const char *path);

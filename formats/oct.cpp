@@ -132,12 +132,15 @@ int keyword(const char **pp, const char *eol, const char *kw)
 int data_line(Oct_state *s, const char *line, const char *eol, const char **next)
 {
     if (s->have_rows && s->have_cols) {
-        if (!s->hf.data || (size_t)s->hf.xsize * s->hf.ysize != (size_t)(s->cols * s->rows)) {
-            if (!sizes_ok(s->cols, s->rows))
-                return 1;
+        // The sizes are checked before their product is formed: a header
+        // met after the first rows may declare any count.
+        if (!sizes_ok(s->cols, s->rows))
+            return 1;
+        const size_t want = (size_t)s->cols * (size_t)s->rows;
+        if (!s->hf.data || (size_t)s->hf.xsize * s->hf.ysize != want) {
             // Each number takes at least a character and a separator.
             size_t room = (size_t)(s->end - line) / 2 + 1;
-            if ((size_t)(s->cols * s->rows) > s->stored + room) {
+            if (want > s->stored + room) {
                 msg_printf("Unexpected end of file encountered when reading [.oct].\n");
                 return 1;
             }

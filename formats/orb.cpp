@@ -17,7 +17,7 @@
 #include "engine/hf.h"
 #include "engine/msg.h"
 #include "engine/settings.h"
-#include "formats/export_file.h"
+#include "formats/file_io.h"
 #include "formats/exports.h"
 
 namespace {
@@ -188,11 +188,9 @@ void write_face(FILE *f, const Orb_mesh *m, const orb_face *t, int raw, int smoo
 
 int orb_write(const Orb_mesh *m, const char *path, int raw, int smooth)
 {
-    Export_file out;
-    if (export_open(&out, path, "w") != 0) {
-        msg_printf("Unable to open %s for writing\n", path);
+    Save_file out;
+    if (save_open_or_say(&out, path, "w", "Unable to open %s for writing\n") != 0)
         return 1;
-    }
     FILE *f = out.f;
     if (raw) {
         fputs("ORB\n", f);
@@ -203,11 +201,7 @@ int orb_write(const Orb_mesh *m, const char *path, int raw, int smooth)
     }
     for (int i = 0; i < m->face_count && !ferror(f); i++)
         write_face(f, m, &m->faces[i], raw, smooth);
-    if (export_commit(&out) != 0) {
-        msg_printf("Error writing %s\n", path);
-        return 1;
-    }
-    return 0;
+    return save_close_or_say(&out, path, "Error writing %s\n");
 }
 
 int last4_is(const char *path, const char *ext)

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "engine/hf.h"
 #include "engine/msg.h"
@@ -57,6 +58,95 @@ void p5_samples(const unsigned char *buf, size_t count, int wide, double maxval,
     }
     for (size_t i = 0; i < count; i++)
         out[i] = code16_to_unit((buf[2 * i] << 8) | buf[2 * i + 1], maxval);
+}
+
+// The sample text of a P2 file, read through one block buffer instead of a
+// character at a time.  Tokens split at white space as read_token splits
+// them; a token of at most nine digits is its own integer (exactly what
+// strtof makes of it), anything else goes through strtof as written.
+struct Text_block {
+    FILE *f;
+    unsigned char buf[1 << 16];
+    size_t pos = 0, len = 0;
+
+    int next()
+    {
+        if (pos == len) {
+            len = fread(buf, 1, sizeof buf, f);
+            pos = 0;
+            if (len == 0)
+                return EOF;
+        }
+        return buf[pos++];
+    }
+};
+
+inline int is_blank(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The value of a whole code: the 16-bit codes of the usual maxval from a
+// table made once per file, the rest as the reader has always computed it.
+struct Code_values {
+    double maxval;
+    float *table = nullptr;
+
+    float of(float code) const
+    {
+        if (code >= 0.0f && code <= 65535.0f && code == floorf(code))
+            return table ? table[(long)code] : code16_to_unit((long)code, maxval);
+        return (float)((double)code / maxval);
+    }
+};
+
+// Reads up to want samples into data (null: count them only); returns the
+// number of tokens read.
+size_t p2_samples(FILE *f, float *data, size_t want, double maxval)
+{
+    Text_block *in = new (std::nothrow) Text_block;
+    if (!in)
+        return 0;
+    in->f = f;
+    Code_values values;
+    values.maxval = maxval;
+    // Below this many samples the table costs more than it saves.
+    if (data && want > (1u << 18)) {
+        values.table = (float *)malloc(65536 * sizeof(float));
+        for (long n = 0; values.table && n < 65536; n++)
+            values.table[n] = code16_to_unit(n, maxval);
+    }
+    char tok[512];
+    size_t done = 0;
+    int c = in->next();
+    while (done < want) {
+        while (c != EOF && is_blank(c))
+            c = in->next();
+        if (c == EOF)
+            break;
+        int len = 0, digits = 0, plain = 1;
+        unsigned long whole = 0;
+        while (c != EOF && !is_blank(c)) {
+            if (len < 511)
+                tok[len++] = (char)c;
+            const unsigned d = (unsigned)c - '0';
+            plain &= d <= 9;
+            if (++digits <= 9)
+                whole = whole * 10 + d;
+            c = in->next();
+        }
+        if (data) {
+            float code;
+            if (plain && digits <= 9) {
+                code = (float)whole;
+            } else {
+                tok[len] = '\0';
+                code = strtof(tok, nullptr);
+            }
+            data[done] = values.of(code);
+        }
+        done++;
+    }
+    free(values.table);
+    delete in;
+    return done;
 }
 
 int report_short(unsigned long have, unsigned long want)
@@ -149,18 +239,7 @@ int read_pgm_body(FILE *f, HF *out, const char *)
     int room = left < 0 || (unsigned long long)left / 2 + 1 >= want;
     if (room && hf_new(&hf, (int)w, (int)h, "fname"))
         return 1;
-    size_t done = 0;
-    while (done < want && read_token(f, tok)) {
-        if (hf.data)
-            {
-            // Whole codes get the value that writes back as the same code.
-            float code = strtof(tok, nullptr);
-            hf.data[done] = code >= 0.0f && code <= 65535.0f && code == floorf(code)
-                                ? code16_to_unit((long)code, maxval)
-                                               : (float)((double)code / maxval);
-        }
-        done++;
-    }
+    size_t done = p2_samples(f, hf.data, want, maxval);
     if (done < want) {
         hf_free(&hf);
         return report_short((unsigned long)done, (unsigned long)want);

@@ -5,8 +5,7 @@
 #include <cstdio>
 
 #include "engine/hf.h"
-#include "engine/msg.h"
-#include "formats/export_file.h"
+#include "formats/file_io.h"
 #include "formats/hf_files.h"
 
 namespace {
@@ -18,11 +17,9 @@ inline float finite_or_zero(float v) { return std::isfinite(v) ? v : 0.0f; }
 
 int write_raw(HF hf, const char *path)
 {
-    Export_file out;
-    if (export_open(&out, path, "wb") != 0) {
-        msg_printf("Trouble opening RAW file %s\n", path);
+    Save_file out;
+    if (save_open_or_say(&out, path, "wb", "Trouble opening RAW file %s\n") != 0)
         return 1;
-    }
     FILE *f = out.f;
     fprintf(f, "%s\n", hf.name);
     const double dx = hf.xsize > 1 ? hf.xsize - 1 : 1;
@@ -41,9 +38,5 @@ int write_raw(HF hf, const char *path)
                     x1, y1, v11, x0, y1, v01);
         }
     }
-    if (export_commit(&out) != 0) {
-        msg_printf("Trouble writing RAW file %s\n", path);
-        return 1;
-    }
-    return 0;
+    return save_close_or_say(&out, path, "Trouble writing RAW file %s\n");
 }

@@ -18,6 +18,7 @@
 #include "command/history.h"
 #include "command/script.h"
 #include "engine/msg.h"
+#include "engine/text_match.h"
 
 char cmdline_text[512];
 char cmdline_clip[512];

@@ -110,7 +110,6 @@ extern DIALOG msg_dialog[MSGWIN_OBJECTS + 1];
 extern BITMAP *view_area;
 extern BITMAP *view_backup;
 extern BITMAP *readout_sprite;
-extern char water_labels[2][10];
 
 int gui_main();
 void gui_layout();

@@ -5,6 +5,7 @@
 // main dialog is laid out for 1024 x 768; gui_layout moves the bottom and
 // right-hand panels for the smaller screens.
 #include "frontend/gui.h"
+#include "frontend/show2d.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,15 +13,15 @@
 
 #include "engine/hooks.h"
 #include "engine/msg.h"
+#include "engine/palette.h"
 #include "engine/settings.h"
+#include "frontend/view3d.h"
 #include "frontend/dumps.h"
 
 DATAFILE *datafile;
 BITMAP *view_area;
 BITMAP *view_backup;
 BITMAP *readout_sprite;
-// The palette unit writes these whenever the water level moves.
-char water_labels[2][10] = {"118", "0.46"};
 
 static int gui_live;   // the main dialog is on the screen
 
@@ -298,6 +299,9 @@ int gui_main()
     }
     set_window_title("MOX");
     set_palette(static_cast<RGB *>(datafile[DF_GRAY256].dat));
+    // Asked only once there is a screen to answer it on.
+    printf("\nHit a key to continue\n");
+    fflush(stdout);
     wait_for_user();
 
     gui_layout();
@@ -305,6 +309,7 @@ int gui_main()
     view_area = create_sub_bitmap(screen, hv->x, hv->y, hv->w, hv->h);
     view_backup = create_bitmap(hv->w, hv->h);
     hv->dp = view_area;
+    palettes_start();
 
     main_dialog[OBJ_HISTORY_BACK].dp = df_bitmap(DF_HISTORYBACKARROW);
     main_dialog[OBJ_HISTORY_FWD].dp = df_bitmap(DF_HISTORYFORWARDARROW);
@@ -336,6 +341,7 @@ int gui_main()
     hooks.save_hf_item = gui_save_hf_item;
     hooks.pointer_wait = gui_pointer_wait;
     hooks.cmdline_entered = gui_cmdline_entered;
+    view3d_install();
     dumps_install();
     const char *dump = getenv("MOXMSGDUMP");
     if (dump && *dump && (msg_dump = fopen(dump, "w")) != nullptr)

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "command/help.h"
+#include "engine/text_match.h"
 
 void help_key(const char *word, char *key, size_t size)
 {

@@ -7,12 +7,16 @@
     pov_tool.py orb INCLUDE       renders INCLUDE as a mesh in a scene of its own
     pov_tool.py hffile SCENE      fails unless the height_field file that SCENE
                                   names exists
+    pov_tool.py same FILE WANT    fails unless FILE is WANT byte for byte once
+                                  its first date (in the runtime library's
+                                  24-character form) is replaced by DATE
     pov_tool.py normals INCLUDE [ATOL]
                                   fails unless every vertex normal of a smooth
                                   orb include is the unit sum of the outward
                                   unit normals of the faces around it (to ATOL:
                                   the positions carry six digits)
 """
+import difflib
 import os
 import re
 import subprocess
@@ -41,6 +45,18 @@ def render(scene):
     if a.max() == a.min():
         sys.exit("%s rendered blank (all %d)" % (scene, a.max()))
     return a
+
+
+DATE = re.compile(rb"[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9][0-9] [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}")
+
+
+def same(path, want):
+    got = DATE.sub(b"DATE", open(path, "rb").read(), 1)
+    exp = open(want, "rb").read()
+    if got != exp:
+        diff = difflib.unified_diff(exp.decode().splitlines(True), got.decode().splitlines(True),
+                                    want, path)
+        sys.exit("".join(diff))
 
 
 def check_normals(path, atol):
@@ -84,6 +100,8 @@ def main():
             sys.exit("%s names no height_field file" % path)
         if not os.path.isfile(m.group(2)):
             sys.exit("%s names %s, which does not exist" % (path, m.group(2)))
+    elif what == "same":
+        same(path, sys.argv[3])
     elif what == "normals":
         check_normals(path, float(sys.argv[3]) if len(sys.argv) > 3 else 2e-6)
     else:

@@ -6,7 +6,7 @@ see read back from screenshots (ImageMagick's `import`).
     gui_test.py --mox build/mox --font build/tests/mox-font --source DIR [--modes 0 1 2]
 
 Colours are sampled at object places and compared with the grey palette
-(entry i is i/4 in 6-bit components); the texts of the message box, the
+(the datafile's grey ramps around the water level); the texts of the message box, the
 stack box and the command line are read off the screen with the library's
 own 8 x 8 font (dumped by mox-font).  A copy of the message channel
 (MOXMSGDUMP) is a second check only.  Everything this script starts it
@@ -22,7 +22,7 @@ import time
 
 sys.dont_write_bytecode = True  # no cache folder left in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from gui_util import check, finish, stop  # noqa: E402
+from gui_util import check, finish, start_xvfb, stop  # noqa: E402
 from pnm_header import pnm_header  # noqa: E402
 
 MODES = {0: (640, 480, 360), 1: (800, 600, 450), 2: (1024, 768, 600)}
@@ -56,9 +56,20 @@ class Shot:
         return self.ink_row(y)[x] == 1
 
 
-def grey(index):
-    """Screen colour of a grey-palette entry: 6-bit i/4 widened to 8 bits."""
-    v = index // 4
+def grey_level(index, water=118):
+    """6-bit component of a grey-palette entry once the water level has
+    rebuilt entries 1..254 as two ramps: 0 to 29 up to the level, 29 to 63
+    above it (the datafile's grey entries 1, 118, 119 and 254)."""
+    if index in (0, 255):
+        return index // 4
+    if index <= min(water, 254):
+        return int(29 * index / water)
+    return int(29 + 34 * (index - water) / (254 - water))
+
+
+def grey(index, water=118):
+    """Screen colour of a grey-palette entry, 6 bits widened to 8."""
+    v = grey_level(index, water)
     return ((v << 2) | (v >> 4),) * 3
 
 
@@ -403,6 +414,23 @@ def messages_and_history(sess, font):
     got = msg_tail(font, sess, [">print abprint ab", "abprint ab"])
     check(got[-1:] == ["abprint ab"], "the joined line runs: %s" % got[-2:])
 
+    # A line that fits the box's full width takes two rows beside its
+    # scroll bar; the box still ends with it, not with the line before.
+    words = ["w%02d" % i for i in range(19)]
+    words[-1] += "x"
+    line = " ".join(words)            # 76 characters
+    sess.type_line("print " + line)
+    sess.type_line("print " + line)   # and it stays so as more comes
+    got = []
+
+    def ends_with_line(s):
+        rows = [l for l in read_box(font, s, sess.msgbox()) if l]
+        got[:] = rows
+        return len(rows) >= 2 and " ".join(r.strip() for r in rows[-2:]) == line
+
+    check(len(line) == 76 and sess.wait(ends_with_line, 6) is not None,
+          "a 76-character line shows whole at the end of the message box: %s" % got)
+
 
 def stack_lines(font, sess, want_first, timeout=6.0):
     """The stack box's lines once its first line reads want_first."""
@@ -624,6 +652,36 @@ def script_run(args, display, font):
         shutil.rmtree(d, ignore_errors=True)
 
 
+def cpu_percent(pid, secs):
+    """The share of one core that pid used over the next secs seconds."""
+    def ticks():
+        with open("/proc/%d/stat" % pid) as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return int(fields[11]) + int(fields[12])   # utime + stime
+    t0, c0 = time.time(), ticks()
+    time.sleep(secs)
+    return 100.0 * (ticks() - c0) / os.sysconf("SC_CLK_TCK") / (time.time() - t0)
+
+
+IDLE_CPU_MAX = 6.0   # percent of a core
+
+
+def idle_cpu(sess, mode):
+    """Idling with the pointer over the window costs a few percent of a
+    core, in the main dialog and in the full-size message window."""
+    sess.park()
+    time.sleep(0.3)
+    main = cpu_percent(sess.proc.pid, 2.5)
+    check(main < IDLE_CPU_MAX, "-v%d idle main dialog uses %.1f%% of a core" % (mode, main))
+    sess.click(623, sess.v + 57)
+    sess.x("mousemove", sess.sw // 2, sess.sh // 2)
+    time.sleep(0.5)
+    win = cpu_percent(sess.proc.pid, 2.5)
+    check(win < IDLE_CPU_MAX, "-v%d idle message window uses %.1f%% of a core" % (mode, win))
+    sess.x("key", "Return")
+    time.sleep(0.5)
+
+
 def datafile_missing(args, display):
     """The program without its appended datafile stops with status 1."""
     d = tempfile.mkdtemp(prefix="mox-nodat-")
@@ -682,8 +740,8 @@ def main():
         r = subprocess.run([os.path.abspath(args.mox)], cwd=d, env=env, stdout=subprocess.PIPE,
                            stderr=subprocess.STDOUT, timeout=20)
         out = r.stdout.decode(errors="replace")
-        check(r.returncode == 1 and "display" in out and "Hit a key" in out,
-              "no display: a clear message and status 1 (%d)" % r.returncode)
+        check(r.returncode == 1 and "display" in out and "Hit a key" not in out,
+              "no display: a clear message, no start-up prompt, status 1 (%d)" % r.returncode)
 
     xvfb, display = start_xvfb()
     try:
@@ -697,6 +755,7 @@ def main():
                     print(sess.stdout())
                     continue
                 check("Hit a key to continue" in sess.stdout(), "-v%d start-up prompt" % mode)
+                idle_cpu(sess, mode)
                 layout_and_colours(sess, font, mode)
                 if mode == 0:
                     messages_and_history(sess, font)

@@ -3,6 +3,7 @@ processes they start (by process id, never by name)."""
 import signal
 import subprocess
 import sys
+import time
 
 FAILURES = []
 
@@ -31,3 +32,17 @@ def finish(failed, passed):
         print("%d %s" % (len(FAILURES), failed))
         sys.exit(1)
     print(passed)
+
+
+def start_xvfb():
+    """A private X server on a display it picks itself (-displayfd writes the
+    number on the pipe): (process, ":N").  The caller stops the process."""
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24",
+                             "-nolisten", "tcp"],
+                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    number = xvfb.stdout.readline().decode().strip()
+    if not number.isdigit():
+        stop(xvfb, 5)
+        raise SystemExit("Xvfb did not start")
+    time.sleep(0.3)
+    return xvfb, ":" + number

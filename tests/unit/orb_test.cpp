@@ -21,7 +21,7 @@
 #include "engine/hooks.h"
 #include "engine/settings.h"
 #include "formats/exports.h"
-#include "formats/file_io.h"
+#include "tests/unit/format_fixtures.h"
 #include "formats/hf_files.h"
 #include "formats/orb.h"
 #include "tests/unit/orb_reference.h"
@@ -159,6 +159,24 @@ TEST_F(OrbMesh, HeightsThatAreNotNumbersCountAsZero)
     hf_free(&hf);
 }
 
+// A scale so large that sums of coordinates overflow: points that are not
+// numbers never compare equal, and the table refuses the first one too many
+// with a message instead of running past its end.
+TEST_F(OrbMesh, OverflowingCoordinatesStopAtTheTableEnd)
+{
+    HF hf = rough(16, 16);
+    for (int i = 0; i < 256; i++)
+        hf.data[i] = 1.0f;
+    Orb_mesh m;
+    said.clear();
+    int rc = orb_build(&hf, 1.7e308, 5, 1, &m);
+    EXPECT_EQ(rc, 1);
+    EXPECT_NE(said.find("Error: orb vertices out of range on subdivision level"),
+              std::string::npos) << said;
+    EXPECT_EQ(m.vertices, nullptr);
+    hf_free(&hf);
+}
+
 // A scale that shrinks every point to the centre: all midpoints are found
 // again as the first corner, and the faces, now points, get zero normals
 // where the division by their length would give NaN.
@@ -181,15 +199,6 @@ TEST_F(OrbMesh, ACollapsedMeshMergesEverythingAndKeepsNumbers)
     hf_free(&hf);
 }
 
-std::string slurp(const std::string &p)
-{
-    size_t n = 0;
-    unsigned char *b = file_slurp(p.c_str(), &n);
-    std::string s = b ? std::string((const char *)b, n) : "<missing>";
-    free(b);
-    return s;
-}
-
 // With the file size limited, the writes fail part way: the export fails,
 // names the file, leaves the old file whole and no temporary file behind.
 TEST(Exports, FailedWritesKeepTheOldFile)
@@ -198,9 +207,9 @@ TEST(Exports, FailedWritesKeepTheOldFile)
     hooks.msg_tap = tap;
     settings_defaults();
     stack_init(4);
-    char dir[] = "/tmp/mox-orb-XXXXXX";
-    ASSERT_TRUE(mkdtemp(dir));
-    std::string orb = std::string(dir) + "/o.inc", raw = std::string(dir) + "/t.raw";
+    Scratch dir;
+    ASSERT_TRUE(dir.dir[0]);
+    std::string orb = dir.path("o.inc"), raw = dir.path("t.raw");
     for (const std::string &p : {orb, raw}) {
         FILE *f = fopen(p.c_str(), "w");
         ASSERT_TRUE(f);
@@ -229,8 +238,7 @@ TEST(Exports, FailedWritesKeepTheOldFile)
     EXPECT_NE(raw_said.find("Trouble writing RAW file " + raw), std::string::npos) << raw_said;
     EXPECT_EQ(slurp(orb), "old\n");
     EXPECT_EQ(slurp(raw), "old\n");
-    std::string ls = std::string("test $(ls ") + dir + " | wc -l) = 2";
-    EXPECT_EQ(system(ls.c_str()), 0) << "a temporary file was left";
+    EXPECT_EQ(dir.names().size(), 2u) << "a temporary file was left";
     // A device is written in place, and a full one fails.
     said.clear();
     EXPECT_EQ(save_orb("/dev/full"), 1);
@@ -242,8 +250,6 @@ TEST(Exports, FailedWritesKeepTheOldFile)
     EXPECT_EQ(save_orb(orb.c_str()), 1);
     EXPECT_NE(said.find("above"), std::string::npos) << said;
     EXPECT_EQ(slurp(orb), "old\n");
-    std::string rm = std::string("rm -rf ") + dir;
-    EXPECT_EQ(system(rm.c_str()), 0);
     settings_defaults();
     stack_init(4);
     hooks_reset();

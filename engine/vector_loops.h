@@ -1,0 +1,17 @@
+// Marks a function whose loops the compiler should vectorize with its full
+// cost model.  The build's -O2 vectorizes only loops whose trip count is a
+// known multiple of the vector width; the hot per-sample loops have trip
+// counts known only at run time.  Vectorizing keeps every operation and its
+// order within a sample (no -ffast-math), so results stay bit-identical.
+// Helpers called from such a function are written as plain expressions in
+// it: a function of other optimisation settings is not inlined into it.
+#ifndef MOX_ENGINE_VECTOR_LOOPS_H
+#define MOX_ENGINE_VECTOR_LOOPS_H
+
+#if defined(__GNUC__) && !defined(__clang__)
+#define MOX_VECTOR_LOOPS __attribute__((optimize("tree-vectorize", "vect-cost-model=dynamic")))
+#else
+#define MOX_VECTOR_LOOPS
+#endif
+
+#endif
