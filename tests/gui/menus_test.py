@@ -249,20 +249,31 @@ def settings_line(sess, name):
 def dialogs(sess, font):
     # Each dialog's OK writes the setting of a field, Cancel leaves it:
     # the menu keys, the dialog's size and title, the field, the setting.
+    # The 3D Parameters' OK also draws the 3-D view of X again (the view
+    # area shows one).
+    sess.type_line("view r")
+    wait_messages(sess, ">view r\n")
+    time.sleep(1.0)
     rows = (
         (("s",), (200, 300), "Set Variables", (100, 30), "histbins", ("7", "9"),
-         "histbins:    7"),
+         "histbins:    7", None),
         (("v", "s"), (455, 405), "3D Parameters", (360, 265), "nearok", ("0.5", "0.7"),
-         "nearok:      0.500"),
+         "nearok:      0.500", ">view r\n"),
     )
-    for keys, (w, h), title, (fx, fy), name, (ok_text, cancel_text), want in rows:
+    for keys, (w, h), title, (fx, fy), name, (ok_text, cancel_text), want, typed in rows:
         x0, y0, _, _ = centre_box(sess, w, h)
         for text, key in ((ok_text, "Return"), (cancel_text, "Escape")):
+            views = sess.messages().count(typed) if typed else 0
             alt(sess, *keys)
             shown(sess, font, (x0, y0, w, 20), title)
             field_edit(sess, x0 + fx, y0 + fy, text)
             sess.x("key", key)
             time.sleep(0.5)
+            if typed:
+                time.sleep(1.0)
+                n = sess.messages().count(typed) - views
+                check(n == (1 if key == "Return" else 0),
+                      "%s %s types %r %d time(s)" % (title, key, typed, n))
             got = settings_line(sess, name)
             check(got == want, "%s %s: %s" % (title, key, got))
     # Save Orb: the selector, then the orb dialog; OK types saveorb with
