@@ -190,6 +190,9 @@ def menus_and_files(sess, font, mode):
     time.sleep(0.4)
     alt(sess, "f", "g")
     check(wait_messages(sess, "Logfile closed.\n"), "%s Stop Log types stoplog" % tag)
+    got = gt.msg_tail(font, sess, [">stoplog", "Logfile closed."])
+    check(got[-2:] == [">stoplog", "Logfile closed."],
+          "%s the message window shows the typed stoplog: %s" % (tag, got[-2:]))
 
     # File / Run Script (after the log: a script's end closes the log)
     alt(sess, "f", "r")
@@ -288,7 +291,7 @@ def dialogs(sess, font):
             sess.x("key", "y")
             time.sleep(0.4)
         check(shown(sess, font, (x0, y0, 200, 80), "feature scale"), "the orb dialog opens")
-        field_edit(sess, x0 + 5, y0 + 35, "2")
+        field_edit(sess, x0 + 5, y0 + 35, "2" if key == "Return" else "3")
         sess.x("key", key)
         time.sleep(0.6)
         count = sess.messages().count(">saveorb")
@@ -297,6 +300,32 @@ def dialogs(sess, font):
                   os.path.exists(o), "the orb dialog's OK types saveorb and the level is 2")
         else:
             check(count == before, "the orb dialog's Cancel types nothing")
+            n = sess.messages().count("Recursion level = 2")
+            sess.type_line("saveorb o2.inc")
+            check(wait_messages(sess, ">saveorb o2.inc\n") and
+                  wait_messages(sess, "Recursion level = 2") and
+                  sess.messages().count("Recursion level = 2") == n + 1,
+                  "after Cancel the orb level is still 2")
+
+    # "GIF" chosen in Set Variables' list: the next screen dump is a GIF
+    x0, y0, _, _ = centre_box(sess, 200, 300)
+    alt(sess, "s")
+    shown(sess, font, (x0, y0, 200, 20), "Set Variables")
+    sess.click(x0 + 120, y0 + 230 + 4 + 8)   # row 1 of the dump type list
+    sess.park()
+    sess.x("key", "Return")
+    time.sleep(0.5)
+    sess.x("keydown", "ctrl")
+    sess.x("key", "z")
+    sess.x("keyup", "ctrl")
+    gif = "MKdmp000.gif"   # numbered per type: the first GIF dump
+    alert_box = centre_box(sess, 300, 60)
+    check(shown(sess, font, alert_box, gif), "with GIF chosen Ctrl+Z saves %s" % gif)
+    sess.x("key", "Return")
+    gone(sess, font, alert_box, gif)
+    p = os.path.join(sess.dir, gif)
+    got = identify(p) if os.path.exists(p) else "missing"
+    check(got == "GIF %d %d" % (sess.sw, sess.sh), "%s is a screen-sized GIF: %s" % (gif, got))
 
 
 def quit_by_menu(sess, font):
