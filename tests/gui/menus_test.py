@@ -10,10 +10,12 @@ Cancel leaves them.
 
     menus_test.py --mox build/mox --font build/tests/mox-font --source DIR [--modes 0 1 2]
 """
+import argparse
 import os
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 sys.dont_write_bytecode = True  # no cache folder left in the source tree
@@ -328,6 +330,43 @@ def dialogs(sess, font):
     check(got == "GIF %d %d" % (sess.sw, sess.sh), "%s is a screen-sized GIF: %s" % (gif, got))
 
 
+def help_file_limits(args, display, font):
+    """A help file of our own: a topic taller than the screen opens a window
+    of the screen's height (its text scrolls), and a last topic without its
+    closing line is reported as corrupted."""
+    src = tempfile.mkdtemp(prefix="mox-help-")
+    os.makedirs(os.path.join(src, "resources"))
+    with open(os.path.join(src, "resources", "mox.hlp"), "w") as f:
+        f.write("opening\n#tall\n" + "".join("line %d\n" % i for i in range(100)) +
+                "#\n#broken\nno end\n")
+    sess = gt.Session(argparse.Namespace(mox=args.mox, source=src), display, 0)
+    try:
+        if not check(sess.start(), "-v0 with a help file of 100 lines: main dialog up"):
+            return
+        sess.park()
+        sess.x("type", "--delay", 30, "tall")
+        sess.key("F1")
+        # capped: the window fills the screen's height from its top edge
+        x0 = (sess.sw - gt.HELP_TEXT_W) // 2
+        up = sess.wait(lambda s: text_at(font, s, (x0 + 92, 0, 144, 16), "MOX Command Help"))
+        check(up is not None, "a 100-line topic opens a window at the screen's top")
+        if up:
+            check(gt.close(up.rgb(x0 + 300, sess.sh - 3), gt.grey(160)) and
+                  text_at(font, up, (x0 + 5, 20, 300, 20), "line 0"),
+                  "it reaches the bottom of the screen and starts with the topic's first line")
+        sess.x("key", "Return")
+        time.sleep(0.4)
+        sess.key("End", *(["BackSpace"] * 4))
+        sess.x("type", "--delay", 30, "broken")
+        sess.key("F1")
+        check(shown(sess, font, centre_box(sess, 320, 60), "Helpfile appears to be corrupted"),
+              "a topic running into the end of the file is reported as corrupted")
+        sess.x("key", "Return")
+    finally:
+        sess.stop()
+        shutil.rmtree(src, ignore_errors=True)
+
+
 def quit_by_menu(sess, font):
     alt(sess, "f", "q")
     check(shown(sess, font, centre_box(sess, 320, 60), "Really want to quit?"),
@@ -359,6 +398,7 @@ def main():
                 quit_by_menu(sess, font)
             finally:
                 sess.stop()
+        help_file_limits(args, display, font)
     finally:
         stop(xvfb, 5)
     finish("menu check(s) failed", "all menu checks passed")
