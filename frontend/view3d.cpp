@@ -246,11 +246,10 @@ void nskip_to_list(int row)
         return;
     DIALOG *d = &main_dialog[OBJ_MESHLIST];
     d->d1 = d->d2 = row;
-    if (!(d->flags & D_HIDDEN) && screen) {
-        acquire_bitmap(screen);
+    // object_message hides the pointer and holds the screen itself; holding
+    // it here as well could deadlock the X11 pointer.
+    if (screen)
         redraw_object(d);
-        release_bitmap(screen);
-    }
 }
 
 // ---- buttons

@@ -107,6 +107,57 @@ TEST(FftAccuracy, LongLengths)
                     << " sign " << sign;
 }
 
+// Transforms of several lengths and both directions in turn, more than
+// the transform keeps plans and chirps for, each against the direct 2-D
+// DFT: whatever is rebuilt or reused, every result stays within the bound.
+TEST(FftAccuracy, ManyLengthsInTurn)
+{
+    const int shapes[][2] = {{67, 71}, {131, 8}, {8, 137}, {67, 71}, {60, 64},
+                             {137, 131}, {6, 10}, {71, 67}, {64, 60}, {131, 8}};
+    int round = 0;
+    for (auto &s : shapes)
+        for (int sign : {1, -1}) {
+            const int nx = s[0], ny = s[1], total = nx * ny;
+            std::mt19937 gen(++round);
+            std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+            std::vector<float> re(total), im(total);
+            for (int i = 0; i < total; i++) {
+                re[i] = u(gen);
+                im[i] = u(gen);
+            }
+            // Rows (the first dimension) then columns, directly in double.
+            std::vector<double> wr(re.begin(), re.end()), wi(im.begin(), im.end());
+            for (int dim = 0; dim < 2; dim++) {
+                const int n = dim ? ny : nx, count = dim ? nx : ny;
+                std::vector<double> tr(total), ti(total);
+                for (int q = 0; q < count; q++)
+                    for (int k = 0; k < n; k++) {
+                        double sr = 0, si = 0;
+                        for (int j = 0; j < n; j++) {
+                            size_t x = dim ? (size_t)j * nx + q : (size_t)q * nx + j;
+                            double a = sign * 2.0 * M_PI * (double)((long long)j * k % n) / n;
+                            sr += wr[x] * cos(a) - wi[x] * sin(a);
+                            si += wr[x] * sin(a) + wi[x] * cos(a);
+                        }
+                        size_t y = dim ? (size_t)k * nx + q : (size_t)q * nx + k;
+                        tr[y] = sr;
+                        ti[y] = si;
+                    }
+                wr = tr;
+                wi = ti;
+            }
+            int dims[] = {nx, ny, 0};
+            ASSERT_EQ(fftnf(2, dims, re.data(), im.data(), sign, 1.0), 0);
+            double err = 0, ref = 0;
+            for (int i = 0; i < total; i++) {
+                err += (re[i] - wr[i]) * (re[i] - wr[i]) + (im[i] - wi[i]) * (im[i] - wi[i]);
+                ref += wr[i] * wr[i] + wi[i] * wi[i];
+            }
+            const double bound = FFT_ERROR_C * (1.0 + log2((double)total)) * ldexp(1.0, -24);
+            EXPECT_LT(sqrt(err / ref), bound) << nx << " x " << ny << " sign " << sign;
+        }
+}
+
 // The scaling is applied as the last pass stores its results: bit for bit
 // the same as transforming unscaled and multiplying each sample by the
 // factor in double precision afterwards.
