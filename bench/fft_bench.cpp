@@ -49,10 +49,15 @@ double ours_once(Planes &p, int n, int sign)
 void BM_Fft(benchmark::State &state, int sign)
 {
     const int n = (int)state.range(0);
+    const Planes src(n);
     Planes p(n);
     int dims[] = {n, n, 0};
     fftnf(2, dims, p.re.data(), p.im.data(), sign, -2.0);   // grows the work arrays
     for (auto _ : state) {
+        state.PauseTiming();
+        p.re = src.re;
+        p.im = src.im;
+        state.ResumeTiming();
         fftnf(2, dims, p.re.data(), p.im.data(), sign, -2.0);
         benchmark::ClobberMemory();
     }

@@ -9,22 +9,23 @@
 // which work arrays a call wants.
 //
 // The transform proper runs on a few sequences at a time.  A pass gathers W
-// sequences of its dimension (W adjacent columns, or W rows transposed) into
-// a lane buffer where each index is one row of W floats, so every butterfly
-// works on whole vectors of lanes with one rotation factor, and the buffer
-// stays in cache whatever the dimension's stride.  The stages are decimation
-// in frequency, radix 2, 3, 4 and 5 by hand and any other small odd factor by
+// sequences of its dimension (up to 64 adjacent columns, or 8 rows
+// transposed in 4 x 4 tiles) into a lane buffer where each index is one row
+// of W floats, so every butterfly works on whole vectors of lanes (GCC's
+// generic vector types) with one rotation factor, and the buffer stays in
+// cache whatever the dimension's stride.  The stages are decimation in
+// frequency, radix 2, 3, 4 and 5 by hand and any other small odd factor by
 // the direct method with cosine and sine tables; a block too large for the
 // first-level cache is split depth first.  The digit-reversed result goes
-// back in natural order as it is scattered into the field.  A length with a
-// large prime factor is done by Bluestein's method instead: a chirp-weighted
-// circular convolution of a power-of-two length, so it costs O(n log n)
-// rather than O(n p).  Rotation factors and chirps are taken from cosines and
-// sines computed in double precision and rounded once to single, which keeps
-// the error growing like log n.
+// back in natural order, scaled on the last pass, as it is scattered into
+// the field.  A length with a large prime factor is done by Bluestein's
+// method instead: a chirp-weighted circular convolution of a power-of-two
+// length, so it costs O(n log n) rather than O(n p).  Rotation factors and
+// chirps are taken from cosines and sines computed in double precision and
+// rounded once to single, which keeps the error growing like log n.
 //
-// The work arrays live here between calls and only grow; every failure
-// releases them.
+// The work arrays, plans and chirps live here between calls and only grow;
+// every failure releases them.
 #include "engine/fft.h"
 
 #include <climits>
@@ -48,9 +49,12 @@ const float COS72 = 0.309017f;
 const float SIN72 = 0.95105654f;
 const float PI_F = 3.1415927f;
 
-// Odd factors up to this are done directly; a length with a larger prime
-// factor goes through Bluestein's convolution.
-const int DIRECT_MAX = 61;
+// Odd factors up to this may be done directly; a length with a larger
+// prime factor goes through Bluestein's convolution.
+const int DIRECT_MAX = 127;
+// A direct factor p costs about p / CHIRP_COST per sample of what one
+// convolution costs per sample of its own length.
+const long long CHIRP_COST = 55;
 // Blocks of the lane buffer up to this many bytes finish all their stages
 // at once (they stay in the first-level cache).
 const size_t BLOCK_BYTES = 16384;
@@ -59,7 +63,13 @@ const size_t LANE_BUFFER_MAX = (size_t)64 << 20;
 // The longest convolution; a length needing more is refused as too large.
 const long long CHIRP_MAX = 1LL << 27;
 
-float *scratch_re;  // work arrays wanted by the factorisation (see work_arrays)
+// The work arrays every call wants at the capacities it names (the longest
+// dimension, from fftnf): the factor capacity bounds the odd factors a
+// length may have and the permutation capacity its square-free part, as
+// the refusals say.  cos_tab and sin_tab serve the direct odd factors; the
+// scratch arrays and perm_tab are held at those sizes for the limits they
+// set, the lane passes keep their own arrays below.
+float *scratch_re;
 float *scratch_im;
 float *cos_tab;     // cos(2 pi k / p) for the general factor in hand
 float *sin_tab;     // sin(2 pi k / p), signed with the direction
@@ -196,10 +206,10 @@ int plan_factors(int n, int fac[])
     int two = k % 2 == 0;
     if (two)
         k /= 2;
-    for (int j = 3; j * j <= k; j += 2)
+    for (long long j = 3; j * j <= k; j += 2)
         while (k % j == 0) {
-            fac[nf++] = j;
-            k /= j;
+            fac[nf++] = (int)j;
+            k /= (int)j;
         }
     if (k > 1)
         fac[nf++] = k;
@@ -208,12 +218,24 @@ int plan_factors(int n, int fac[])
     return nf;
 }
 
-int largest_factor(int n)
+// The power of two Bluestein's convolution of a length n takes.
+long long chirp_length(int n)
+{
+    long long m = 1;
+    while (m < 2LL * n - 1)
+        m *= 2;
+    return m;
+}
+
+// 1 when a length is cheaper by Bluestein's method than directly: its
+// largest prime factor is above DIRECT_MAX, or costs more than the
+// convolution (from about 110 when the convolution is 2n long, 220 at 4n).
+int use_chirp(int n)
 {
     int fac[64], nf = plan_factors(n, fac), big = 1;
     for (int i = 0; i < nf; i++)
         big = fac[i] > big ? fac[i] : big;
-    return big;
+    return big > DIRECT_MAX || (big > 5 && (long long)big * n > CHIRP_COST * chirp_length(n));
 }
 
 int plan_build(Plan *pl, int n, float dir)
@@ -272,11 +294,35 @@ struct Chirp {
     float *spectrum;  // m pairs, natural order
     size_t in_cap, out_cap, m_cap;
     int ready;        // the spectrum is computed
-    Plan fwd, inv;
+    unsigned used;    // when last asked for
+    const Plan *fwd;  // the transforms of length m, dir and -dir, for this pass
+    const Plan *inv;
 };
 
-Plan main_plan;
-Chirp chirp;
+// The plans and chirps of the last few lengths and directions (a 2-D field
+// of two lengths, transformed both ways, keeps them all), the least recently
+// used one rebuilt when another is wanted.
+const int PLAN_SLOTS = 6;
+const int CHIRP_SLOTS = 2;
+Plan plans[PLAN_SLOTS];
+unsigned plan_used[PLAN_SLOTS];
+Chirp chirps[CHIRP_SLOTS];
+unsigned use_clock;
+
+const Plan *plan_for(int n, float dir)
+{
+    int slot = 0;
+    for (int i = 0; i < PLAN_SLOTS; i++) {
+        if (plans[i].n == n && plans[i].dir == dir) {
+            slot = i;
+            break;
+        }
+        if (plan_used[i] < plan_used[slot])
+            slot = i;
+    }
+    plan_used[slot] = ++use_clock;
+    return plan_build(&plans[slot], n, dir) ? nullptr : &plans[slot];
+}
 
 typedef float v4 __attribute__((vector_size(16), __may_alias__));
 
@@ -560,15 +606,22 @@ struct Block {
 typedef int v4i __attribute__((vector_size(16)));
 typedef float v4u __attribute__((vector_size(16), __may_alias__, aligned(4)));
 
+// GCC's two-vector shuffle, spelled for clang too (the fuzz build uses it).
+#if defined(__clang__)
+#define SHUFFLE4(x, y, i, j, k, l) __builtin_shufflevector(x, y, i, j, k, l)
+#else
+#define SHUFFLE4(x, y, i, j, k, l) __builtin_shuffle(x, y, v4i{i, j, k, l})
+#endif
+
 // Rows a, b, c, d become the columns.
 inline void transpose4(v4 &a, v4 &b, v4 &c, v4 &d)
 {
-    v4 t0 = __builtin_shuffle(a, b, v4i{0, 4, 1, 5}), t1 = __builtin_shuffle(a, b, v4i{2, 6, 3, 7});
-    v4 t2 = __builtin_shuffle(c, d, v4i{0, 4, 1, 5}), t3 = __builtin_shuffle(c, d, v4i{2, 6, 3, 7});
-    a = __builtin_shuffle(t0, t2, v4i{0, 1, 4, 5});
-    b = __builtin_shuffle(t0, t2, v4i{2, 3, 6, 7});
-    c = __builtin_shuffle(t1, t3, v4i{0, 1, 4, 5});
-    d = __builtin_shuffle(t1, t3, v4i{2, 3, 6, 7});
+    v4 t0 = SHUFFLE4(a, b, 0, 4, 1, 5), t1 = SHUFFLE4(a, b, 2, 6, 3, 7);
+    v4 t2 = SHUFFLE4(c, d, 0, 4, 1, 5), t3 = SHUFFLE4(c, d, 2, 6, 3, 7);
+    a = SHUFFLE4(t0, t2, 0, 1, 4, 5);
+    b = SHUFFLE4(t0, t2, 2, 3, 6, 7);
+    c = SHUFFLE4(t1, t3, 0, 1, 4, 5);
+    d = SHUFFLE4(t1, t3, 2, 3, 6, 7);
 }
 
 // Indices a cache line of each row takes; rows side by side are moved a
@@ -697,41 +750,48 @@ void scatter(const Block &b, float *re, float *im, int n, const float *br, const
     }
 }
 
-int chirp_build(int n, float dir)
+Chirp *chirp_for(int n, float dir)
 {
-    Chirp &ch = chirp;
-    if (ch.n == n && ch.dir == dir)
-        return 0;
-    ch.n = 0;
-    long long m = 1;
-    while (m < 2LL * n - 1)
-        m *= 2;
-    if (m > CHIRP_MAX)
-        return 1;
-    if (grow_array(&ch.in, &ch.in_cap, 2 * (size_t)n) ||
-        grow_array(&ch.out, &ch.out_cap, 2 * (size_t)n) ||
-        grow_array(&ch.spectrum, &ch.m_cap, 2 * (size_t)m) || plan_build(&ch.fwd, m, dir) ||
-        plan_build(&ch.inv, m, -dir))
-        return 1;
-    for (int t = 0; t < n; t++) {
-        // e^(dir pi i t^2 / n) = e^(dir 2 pi i t^2 / 2n)
-        unit_root(ch.in + 2 * t, (long long)t * t, 2LL * n, dir);
-        ch.out[2 * t] = (float)((double)ch.in[2 * t] / m);
-        ch.out[2 * t + 1] = (float)((double)ch.in[2 * t + 1] / m);
+    Chirp *ch = &chirps[0];
+    for (int i = 0; i < CHIRP_SLOTS; i++) {
+        if (chirps[i].n == n && chirps[i].dir == dir) {
+            ch = &chirps[i];
+            break;
+        }
+        if (chirps[i].used < ch->used)
+            ch = &chirps[i];
     }
-    ch.m = (int)m;
-    ch.n = n;
-    ch.dir = dir;
-    ch.ready = 0;
-    return 0;
+    ch->used = ++use_clock;
+    const long long m = chirp_length(n);
+    if (m > CHIRP_MAX)
+        return nullptr;
+    if (ch->n != n || ch->dir != dir) {
+        ch->n = 0;
+        if (grow_array(&ch->in, &ch->in_cap, 2 * (size_t)n) ||
+            grow_array(&ch->out, &ch->out_cap, 2 * (size_t)n) ||
+            grow_array(&ch->spectrum, &ch->m_cap, 2 * (size_t)m))
+            return nullptr;
+        for (int t = 0; t < n; t++) {
+            // e^(dir pi i t^2 / n) = e^(dir 2 pi i t^2 / 2n)
+            unit_root(ch->in + 2 * t, (long long)t * t, 2LL * n, dir);
+            ch->out[2 * t] = (float)((double)ch->in[2 * t] / m);
+            ch->out[2 * t + 1] = (float)((double)ch->in[2 * t + 1] / m);
+        }
+        ch->m = (int)m;
+        ch->n = n;
+        ch->dir = dir;
+        ch->ready = 0;
+    }
+    ch->fwd = plan_for((int)m, dir);
+    ch->inv = plan_for((int)m, -dir);
+    return ch->fwd && ch->inv ? ch : nullptr;
 }
 
 // The spectrum of the conjugate chirp, through lane 0 of the lane buffer.
 template <class V, int NV>
-void chirp_spectrum(float *br, float *bi)
+void chirp_spectrum(Chirp &ch, float *br, float *bi)
 {
     const int W = NV * lanes_of<V>();
-    Chirp &ch = chirp;
     const int n = ch.n, m = ch.m;
     memset(br, 0, (size_t)m * W * sizeof(float));
     memset(bi, 0, (size_t)m * W * sizeof(float));
@@ -744,10 +804,10 @@ void chirp_spectrum(float *br, float *bi)
             bi[(size_t)(m - t) * W] = s;
         }
     }
-    run_stages<V, NV>(ch.fwd, 0, br, bi, m);
+    run_stages<V, NV>(*ch.fwd, 0, br, bi, m);
     for (int k = 0; k < m; k++) {
-        ch.spectrum[2 * k] = br[(size_t)ch.fwd.order[k] * W];
-        ch.spectrum[2 * k + 1] = bi[(size_t)ch.fwd.order[k] * W];
+        ch.spectrum[2 * k] = br[(size_t)ch.fwd->order[k] * W];
+        ch.spectrum[2 * k + 1] = bi[(size_t)ch.fwd->order[k] * W];
     }
     ch.ready = 1;
 }
@@ -755,10 +815,9 @@ void chirp_spectrum(float *br, float *bi)
 // One block of sequences by Bluestein's method; the lane buffer holds two
 // convolution lengths.
 template <class V, int NV>
-void block_chirp(const Block &b, float *re, float *im, int n, double f)
+void block_chirp(const Block &b, float *re, float *im, int n, double f, const Chirp &ch)
 {
     const int W = NV * lanes_of<V>(), VL = lanes_of<V>();
-    const Chirp &ch = chirp;
     const int m = ch.m;
     float *ar = lane_re, *ai = lane_im;
     float *cr = lane_re + (size_t)m * W, *ci = lane_im + (size_t)m * W;
@@ -773,9 +832,9 @@ void block_chirp(const Block &b, float *re, float *im, int n, double f)
         }
     memset(ar + (size_t)n * W, 0, (size_t)(m - n) * W * sizeof(float));
     memset(ai + (size_t)n * W, 0, (size_t)(m - n) * W * sizeof(float));
-    run_stages<V, NV>(ch.fwd, 0, ar, ai, m);
+    run_stages<V, NV>(*ch.fwd, 0, ar, ai, m);
     for (int k = 0; k < m; k++) {
-        const ptrdiff_t from = (ptrdiff_t)ch.fwd.order[k] * W;
+        const ptrdiff_t from = (ptrdiff_t)ch.fwd->order[k] * W;
         const float c = ch.spectrum[2 * k], s = ch.spectrum[2 * k + 1];
         for (int v = 0; v < NV; v++) {
             V xr = ld<V>(ar + from + v * VL), xi = ld<V>(ai + from + v * VL);
@@ -784,9 +843,9 @@ void block_chirp(const Block &b, float *re, float *im, int n, double f)
             st(ci + (size_t)k * W + v * VL, xi);
         }
     }
-    run_stages<V, NV>(ch.inv, 0, cr, ci, m);
+    run_stages<V, NV>(*ch.inv, 0, cr, ci, m);
     for (int k = 0; k < n; k++) {
-        const ptrdiff_t at = (ptrdiff_t)ch.inv.order[k] * W;
+        const ptrdiff_t at = (ptrdiff_t)ch.inv->order[k] * W;
         for (int v = 0; v < NV; v++) {
             V xr = ld<V>(cr + at + v * VL), xi = ld<V>(ci + at + v * VL);
             rotate(xr, xi, ch.out[2 * k], ch.out[2 * k + 1]);
@@ -794,15 +853,15 @@ void block_chirp(const Block &b, float *re, float *im, int n, double f)
             st(ci + at + v * VL, xi);
         }
     }
-    scatter<V, NV>(b, re, im, n, cr, ci, ch.inv.order, f);
+    scatter<V, NV>(b, re, im, n, cr, ci, ch.inv->order, f);
 }
 
 template <class V, int NV>
-void block_direct(const Block &b, float *re, float *im, int n, double f)
+void block_direct(const Block &b, float *re, float *im, int n, double f, const Plan &pl)
 {
     gather<V, NV>(b, re, im, n, lane_re, lane_im);
-    run_stages<V, NV>(main_plan, 0, lane_re, lane_im, n);
-    scatter<V, NV>(b, re, im, n, lane_re, lane_im, main_plan.order, f);
+    run_stages<V, NV>(pl, 0, lane_re, lane_im, n);
+    scatter<V, NV>(b, re, im, n, lane_re, lane_im, pl.order, f);
 }
 
 // Where the sequences of one pass lie.  Along the first dimension (jc 1)
@@ -811,8 +870,9 @@ void block_direct(const Block &b, float *re, float *im, int n, double f)
 struct Layout {
     int n;
     ptrdiff_t jc, inc, span;
-    int bluestein;
-    double scale;   // applied as the results are stored (1: none)
+    double scale;        // applied as the results are stored (1: none)
+    const Plan *plan;    // the direct transform, or
+    const Chirp *chirp;  // Bluestein's
 };
 
 // Sequences from .. to - 1 of group o (or rows from .. to - 1), W at a
@@ -828,19 +888,20 @@ void blocks(float *re, float *im, const Layout &lay, ptrdiff_t o, ptrdiff_t from
         b.c = (int)(to - q < W ? to - q : W);
         for (int l = 0; l < b.c; l++)
             b.base[l] = (lay.jc == 1 ? (q + l) * lay.span : o * lay.span + q + l) * lay.inc;
-        if (lay.bluestein)
-            block_chirp<V, NV>(b, re, im, lay.n, lay.scale);
+        if (lay.chirp)
+            block_chirp<V, NV>(b, re, im, lay.n, lay.scale, *lay.chirp);
         else
-            block_direct<V, NV>(b, re, im, lay.n, lay.scale);
+            block_direct<V, NV>(b, re, im, lay.n, lay.scale, *lay.plan);
     }
 }
 
 // The widest block of lanes that count sequences fill, up to widest, with
-// a buffer of rows within bounds; 1 when fewer than 4.
+// a buffer of rows within bounds; two or three sequences still go in 4
+// lanes, a single one alone.
 int lane_width(ptrdiff_t count, size_t rows, int widest)
 {
     for (int w : {64, 16, 8, 4})
-        if (w <= widest && count >= w && rows * w * sizeof(float) <= LANE_BUFFER_MAX)
+        if (w <= widest && count >= (w > 4 ? w : 2) && rows * w * sizeof(float) <= LANE_BUFFER_MAX)
             return w;
     return 1;
 }
@@ -893,13 +954,17 @@ void fftn_free()
     factor_cap = perm_cap = 0;
     lane_cap = 0;
     table_p = 0;
-    plan_free(&main_plan);
-    plan_free(&chirp.fwd);
-    plan_free(&chirp.inv);
-    free(chirp.in);
-    free(chirp.out);
-    free(chirp.spectrum);
-    memset(&chirp, 0, sizeof chirp);
+    for (int i = 0; i < PLAN_SLOTS; i++) {
+        plan_free(&plans[i]);
+        plan_used[i] = 0;
+    }
+    for (int i = 0; i < CHIRP_SLOTS; i++) {
+        free(chirps[i].in);
+        free(chirps[i].out);
+        free(chirps[i].spectrum);
+        memset(&chirps[i], 0, sizeof chirps[i]);
+    }
+    use_clock = 0;
 }
 
 int fft_factorize(int n, int factors[], int max, int *square_count)
@@ -993,12 +1058,13 @@ int radix_pass(float *re, float *im, int ntotal, int n, int span, int sign, int 
     const float dir = sign > 0 ? 1.0f : -1.0f;
     const ptrdiff_t inc = sign < 0 ? -(ptrdiff_t)sign : sign;
     const ptrdiff_t jc = span / n, groups = ntotal / span;
-    const int bluestein = largest_factor(n) > DIRECT_MAX;
-    if (bluestein ? chirp_build(n, dir) : plan_build(&main_plan, n, dir)) {
+    const Plan *plan = nullptr;
+    Chirp *ch = nullptr;
+    if (use_chirp(n) ? !(ch = chirp_for(n, dir)) : !(plan = plan_for(n, dir))) {
         fail(nullptr);
         return -1;
     }
-    const size_t rows = bluestein ? 2 * (size_t)chirp.m : (size_t)n;
+    const size_t rows = ch ? 2 * (size_t)ch->m : (size_t)n;
     // Rows are transposed 8 at a time; adjacent columns come 64 at a time,
     // four cache lines from each row, since the rows lie a page or more
     // apart.  Fewer lanes keep the buffer within bounds.
@@ -1007,9 +1073,9 @@ int radix_pass(float *re, float *im, int ntotal, int n, int span, int sign, int 
         fail(nullptr);
         return -1;
     }
-    if (bluestein && !chirp.ready)
-        chirp_spectrum<float, 1>(lane_re, lane_im);
-    const Layout lay = {n, jc, inc, span, bluestein, scale};
+    if (ch && !ch->ready)
+        chirp_spectrum<float, 1>(*ch, lane_re, lane_im);
+    const Layout lay = {n, jc, inc, span, scale, plan, ch};
     if (jc == 1)
         sequences(re, im, lay, 0, groups, wide);
     else

@@ -29,7 +29,8 @@ Vec3 midpoint3(Vec3 a, Vec3 b);
 
 // Builds the mesh of the given level (below 1: the octahedron) from X's
 // real plane, with vertex normals when smooth is set.  0, or 1 after a
-// message (out of memory, or a vertex table that would overflow).
+// message (out of memory, or a vertex table that would overflow); a level
+// above ORB_MAX_LEVEL is refused at once (save_orb says so).
 int orb_build(const HF *x, double scale, int level, int smooth, Orb_mesh *mesh);
 void orb_free(Orb_mesh *mesh);
 

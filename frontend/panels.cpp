@@ -5,6 +5,7 @@
 #include "frontend/gui.h"
 #include "frontend/stack_text.h"
 
+#include "command/script.h"
 #include "engine/msg.h"
 
 char stack_text[10000];
@@ -20,9 +21,38 @@ DIALOG msg_dialog[MSGWIN_OBJECTS + 1] = {
     {nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
 };
 
-int d_msgbox_proc(int msg, DIALOG *d, int c) { return d_textbox_proc(msg, d, c); }
+int d_msgbox_proc(int msg, DIALOG *d, int c)
+{
+    // The dialog manager's loop never waits for anything: with nothing to
+    // do it would spin a whole core.  Both dialogs that show the messages
+    // (the main dialog and the full-size window) pass here once a round,
+    // so the round gives the processor up for a moment unless a script is
+    // running, which goes on at full speed.  A key still reaches the
+    // dialog within the millisecond.
+    if (msg == MSG_IDLE && script_depth == 0)
+        rest(1);
+    return d_textbox_proc(msg, d, c);
+}
 
-enum { MSGBOX_SHOWN_LINES = 4 };
+enum {
+    MSGBOX_SHOWN_LINES = 4,
+    TEXTBOX_BAR_W = 12,   // what the library's text box gives its scroll bar
+};
+
+// Counts the box's wrapped lines into d1 at the width its text is drawn
+// at: the library's text box counts them at its full width on MSG_START
+// but draws them beside its scroll bar, 12 pixels narrower, once there
+// are more than fit, and a line that fits the full width may take two
+// rows there.
+static void count_drawn_lines(DIALOG *d)
+{
+    object_message(d, MSG_START, 0);
+    if (d->d1 <= MSGBOX_SHOWN_LINES)
+        return;
+    d->w -= TEXTBOX_BAR_W;
+    object_message(d, MSG_START, 0);
+    d->w += TEXTBOX_BAR_W;
+}
 
 void msgwin_redraw()
 {
@@ -30,7 +60,7 @@ void msgwin_redraw()
     if (d->flags & D_HIDDEN)
         return;
     // Recount the wrapped lines, then show the last of them.
-    object_message(d, MSG_START, 0);
+    count_drawn_lines(d);
     if (d->d1 > MSGBOX_SHOWN_LINES)
         d->d2 = d->d1 - MSGBOX_SHOWN_LINES;
     redraw_object(d);

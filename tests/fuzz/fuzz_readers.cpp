@@ -1,10 +1,12 @@
-// libFuzzer target for the heightfield file readers.  Each build picks one
-// reader with -DFUZZ_READER (see build.sh); the input bytes are written to
-// a file of the reader's extension and loaded through the reader itself.
+// libFuzzer target for the heightfield file readers.  Each target is built
+// with -DFUZZ_READER=read_<format> (tests/fuzz/CMakeLists.txt) and loads
+// every input through that reader.  The input never touches the disk: it
+// is written into one anonymous memory file (memfd) that the reader opens
+// by its /proc/self/fd path, as it would open any file.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <string>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "engine/hf.h"
@@ -12,32 +14,37 @@
 #include "formats/hf_files.h"
 
 #ifndef FUZZ_READER
-#define FUZZ_READER 0
+#error "build with -DFUZZ_READER=read_<format>"
 #endif
 
 namespace {
 
-const struct { const char *ext; int (*read)(HF *, const char *); } readers[] = {
-    {"pgm", read_pgm}, {"mat", read_mat}, {"oct", read_oct}, {"tga", read_tga},
-    {"png", read_png}, {"gif", read_gif}, {"pot", read_pot}, {"bmp", read_bmp},
-    {"pcx", read_pcx},
-};
+int memory_file = -1;
+char memory_path[64];
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    memory_file = memfd_create("mox-fuzz", 0);
+    if (memory_file < 0) {
+        perror("memfd_create");
+        return 1;
+    }
+    snprintf(memory_path, sizeof memory_path, "/proc/self/fd/%d", memory_file);
+    hooks_reset();
+    hooks.msg_tap = [](const char *) {};
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static std::string path;
-    if (path.empty())
-        path = "/tmp/mox-fuzz-" + std::to_string(getpid()) + "." + readers[FUZZ_READER].ext;
-    FILE *f = fopen(path.c_str(), "wb");
-    if (!f)
+    if (memory_file < 0 || ftruncate(memory_file, 0) != 0 ||
+        pwrite(memory_file, data, size, 0) != (ssize_t)size)
         return 0;
-    fwrite(data, 1, size, f);
-    fclose(f);
     HF hf;
     memset(&hf, 0, sizeof hf);
-    if (readers[FUZZ_READER].read(&hf, path.c_str()) == 0) {
+    if (FUZZ_READER(&hf, memory_path) == 0) {
         // A loaded heightfield is whole: touch every sample.
         volatile float sum = 0;
         size_t n = (size_t)hf.xsize * hf.ysize * (hf.complex ? 2 : 1);

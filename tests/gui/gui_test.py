@@ -414,6 +414,23 @@ def messages_and_history(sess, font):
     got = msg_tail(font, sess, [">print abprint ab", "abprint ab"])
     check(got[-1:] == ["abprint ab"], "the joined line runs: %s" % got[-2:])
 
+    # A line that fits the box's full width takes two rows beside its
+    # scroll bar; the box still ends with it, not with the line before.
+    words = ["w%02d" % i for i in range(19)]
+    words[-1] += "x"
+    line = " ".join(words)            # 76 characters
+    sess.type_line("print " + line)
+    sess.type_line("print " + line)   # and it stays so as more comes
+    got = []
+
+    def ends_with_line(s):
+        rows = [l for l in read_box(font, s, sess.msgbox()) if l]
+        got[:] = rows
+        return len(rows) >= 2 and " ".join(r.strip() for r in rows[-2:]) == line
+
+    check(len(line) == 76 and sess.wait(ends_with_line, 6) is not None,
+          "a 76-character line shows whole at the end of the message box: %s" % got)
+
 
 def stack_lines(font, sess, want_first, timeout=6.0):
     """The stack box's lines once its first line reads want_first."""
@@ -635,6 +652,36 @@ def script_run(args, display, font):
         shutil.rmtree(d, ignore_errors=True)
 
 
+def cpu_percent(pid, secs):
+    """The share of one core that pid used over the next secs seconds."""
+    def ticks():
+        with open("/proc/%d/stat" % pid) as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return int(fields[11]) + int(fields[12])   # utime + stime
+    t0, c0 = time.time(), ticks()
+    time.sleep(secs)
+    return 100.0 * (ticks() - c0) / os.sysconf("SC_CLK_TCK") / (time.time() - t0)
+
+
+IDLE_CPU_MAX = 6.0   # percent of a core
+
+
+def idle_cpu(sess, mode):
+    """Idling with the pointer over the window costs a few percent of a
+    core, in the main dialog and in the full-size message window."""
+    sess.park()
+    time.sleep(0.3)
+    main = cpu_percent(sess.proc.pid, 2.5)
+    check(main < IDLE_CPU_MAX, "-v%d idle main dialog uses %.1f%% of a core" % (mode, main))
+    sess.click(623, sess.v + 57)
+    sess.x("mousemove", sess.sw // 2, sess.sh // 2)
+    time.sleep(0.5)
+    win = cpu_percent(sess.proc.pid, 2.5)
+    check(win < IDLE_CPU_MAX, "-v%d idle message window uses %.1f%% of a core" % (mode, win))
+    sess.x("key", "Return")
+    time.sleep(0.5)
+
+
 def datafile_missing(args, display):
     """The program without its appended datafile stops with status 1."""
     d = tempfile.mkdtemp(prefix="mox-nodat-")
@@ -653,6 +700,20 @@ def datafile_missing(args, display):
               "without its datafile: the message and status 1 (%d)" % r.returncode)
     finally:
         shutil.rmtree(d, ignore_errors=True)
+
+
+def start_xvfb():
+    """A private X server: Xvfb picks a free display itself and writes its
+    number on the pipe.  The process and the display name."""
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24",
+                             "-nolisten", "tcp"],
+                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    number = xvfb.stdout.readline().decode().strip()
+    if not number.isdigit():
+        stop(xvfb, 5)
+        raise SystemExit("Xvfb did not start")
+    time.sleep(0.3)
+    return xvfb, ":" + number
 
 
 def main():
@@ -688,6 +749,7 @@ def main():
                     print(sess.stdout())
                     continue
                 check("Hit a key to continue" in sess.stdout(), "-v%d start-up prompt" % mode)
+                idle_cpu(sess, mode)
                 layout_and_colours(sess, font, mode)
                 if mode == 0:
                     messages_and_history(sess, font)

@@ -1,10 +1,11 @@
 // The transform's rounding error against a direct DFT in double precision:
 // the rms error over the rms of the exact result stays below
 // FFT_ERROR_C (1 + log2 n) 2^-24 for every length 1 to 130 and for long
-// lengths of a large prime (Bluestein's convolution), of 3000 and 4093 = a
-// prime near a power of two.  Each length is transformed as one sequence,
-// as rows side by side and as columns side by side, the counts chosen so
-// that full and part-filled lane blocks both occur.
+// lengths: primes (Bluestein's convolution; 4093 just below a power of
+// two), 3000 and 1068 = 4 x 3 x 89 (its factor 89 done directly).  Each
+// length is transformed as one sequence, as rows side by side and as
+// columns side by side, the counts chosen so that full and part-filled
+// lane blocks both occur.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -98,12 +99,63 @@ TEST(FftAccuracy, EveryLengthUpTo130)
 
 TEST(FftAccuracy, LongLengths)
 {
-    for (int n : {1021, 2039, 4093, 3000})
+    for (int n : {1021, 2039, 4093, 3000, 1068})
         for (Case c : {Case{n, 1, 0}, Case{n, 9, 0}, Case{n, 70, 1}})
             for (int sign : {1, -1})
                 EXPECT_LT(worst_over_bound(c, sign, c.count > 9 ? 23 : 4), 1.0)
                     << "n " << n << " count " << c.count << (c.columns ? " columns" : " rows")
                     << " sign " << sign;
+}
+
+// Transforms of several lengths and both directions in turn, more than
+// the transform keeps plans and chirps for, each against the direct 2-D
+// DFT: whatever is rebuilt or reused, every result stays within the bound.
+TEST(FftAccuracy, ManyLengthsInTurn)
+{
+    const int shapes[][2] = {{67, 71}, {131, 8}, {8, 137}, {67, 71}, {60, 64},
+                             {137, 131}, {6, 10}, {71, 67}, {64, 60}, {131, 8}};
+    int round = 0;
+    for (auto &s : shapes)
+        for (int sign : {1, -1}) {
+            const int nx = s[0], ny = s[1], total = nx * ny;
+            std::mt19937 gen(++round);
+            std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+            std::vector<float> re(total), im(total);
+            for (int i = 0; i < total; i++) {
+                re[i] = u(gen);
+                im[i] = u(gen);
+            }
+            // Rows (the first dimension) then columns, directly in double.
+            std::vector<double> wr(re.begin(), re.end()), wi(im.begin(), im.end());
+            for (int dim = 0; dim < 2; dim++) {
+                const int n = dim ? ny : nx, count = dim ? nx : ny;
+                std::vector<double> tr(total), ti(total);
+                for (int q = 0; q < count; q++)
+                    for (int k = 0; k < n; k++) {
+                        double sr = 0, si = 0;
+                        for (int j = 0; j < n; j++) {
+                            size_t x = dim ? (size_t)j * nx + q : (size_t)q * nx + j;
+                            double a = sign * 2.0 * M_PI * (double)((long long)j * k % n) / n;
+                            sr += wr[x] * cos(a) - wi[x] * sin(a);
+                            si += wr[x] * sin(a) + wi[x] * cos(a);
+                        }
+                        size_t y = dim ? (size_t)k * nx + q : (size_t)q * nx + k;
+                        tr[y] = sr;
+                        ti[y] = si;
+                    }
+                wr = tr;
+                wi = ti;
+            }
+            int dims[] = {nx, ny, 0};
+            ASSERT_EQ(fftnf(2, dims, re.data(), im.data(), sign, 1.0), 0);
+            double err = 0, ref = 0;
+            for (int i = 0; i < total; i++) {
+                err += (re[i] - wr[i]) * (re[i] - wr[i]) + (im[i] - wi[i]) * (im[i] - wi[i]);
+                ref += wr[i] * wr[i] + wi[i] * wi[i];
+            }
+            const double bound = FFT_ERROR_C * (1.0 + log2((double)total)) * ldexp(1.0, -24);
+            EXPECT_LT(sqrt(err / ref), bound) << nx << " x " << ny << " sign " << sign;
+        }
 }
 
 // The scaling is applied as the last pass stores its results: bit for bit

@@ -159,6 +159,24 @@ TEST_F(OrbMesh, HeightsThatAreNotNumbersCountAsZero)
     hf_free(&hf);
 }
 
+// A scale so large that sums of coordinates overflow: points that are not
+// numbers never compare equal, and the table refuses the first one too many
+// with a message instead of running past its end.
+TEST_F(OrbMesh, OverflowingCoordinatesStopAtTheTableEnd)
+{
+    HF hf = rough(16, 16);
+    for (int i = 0; i < 256; i++)
+        hf.data[i] = 1.0f;
+    Orb_mesh m;
+    said.clear();
+    int rc = orb_build(&hf, 1.7e308, 5, 1, &m);
+    EXPECT_EQ(rc, 1);
+    EXPECT_NE(said.find("Error: orb vertices out of range on subdivision level"),
+              std::string::npos) << said;
+    EXPECT_EQ(m.vertices, nullptr);
+    hf_free(&hf);
+}
+
 // A scale that shrinks every point to the centre: all midpoints are found
 // again as the first corner, and the faces, now points, get zero normals
 // where the division by their length would give NaN.

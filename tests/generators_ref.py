@@ -5,14 +5,14 @@ Reads MAT (level 4) files written by MOX and compares their samples with
 values computed here from the formulas themselves: Marsaglia and Zaman's
 universal generator, the seed derivation, the generators and shapes.
 
-    engine1_ref.py random FILE SEED GAUSS      (GAUSS 0: ran1, 1: mean of four)
-    engine1_ref.py gauss FILE XPOS YPOS WIDTH HEIGHT
-    engine1_ref.py ring FILE XPOS YPOS RADIUS WIDTH HEIGHT
-    engine1_ref.py yslope FILE FRAC SCALE EXPONENT
-    engine1_ref.py delta FILE PX PY VALUE
-    engine1_ref.py equal FILE VALUES...          (row by row)
-    engine1_ref.py near FILE VALUES...           (within 1e-6)
-    engine1_ref.py range FILE "LO .. HI"         (as the stack list prints it)
+    generators_ref.py random FILE SEED GAUSS      (GAUSS 0: ran1, 1: mean of four)
+    generators_ref.py gauss FILE XPOS YPOS WIDTH HEIGHT
+    generators_ref.py ring FILE XPOS YPOS RADIUS WIDTH HEIGHT
+    generators_ref.py yslope FILE FRAC SCALE EXPONENT
+    generators_ref.py delta FILE PX PY VALUE
+    generators_ref.py equal FILE VALUES...          (row by row)
+    generators_ref.py near FILE VALUES...           (within 1e-6)
+    generators_ref.py range FILE "LO .. HI"         (as the stack list prints it)
 Exit status 0 when every sample matches exactly.
 """
 import math

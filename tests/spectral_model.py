@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Independent models of the Fourier filters and the gradient-noise
-generators, for the checks of the engine2 cases.
+generators, for the checks of the filter and noise cases.
 
-    python3 engine2_model.py 'python statements'
+    python3 spectral_model.py 'python statements'
 
 runs the statements with numpy as np, the MAT helpers of formats_tool and
 the models below in scope; a failing assert fails the check.  The noise
