@@ -141,9 +141,43 @@ void quick_place(const float *p, int n, double lo, double hi, double top, double
 // the range (0 <= e <= 1 in the extended computation) where v >= lo and pos
 // is at most (1 - 2^-18) x bins; a sample equal to lo is bin 0.  Others get
 // bin[k] = -1, for the extended path.
+#if MOX_HAVE_AVX2
+// The same eight samples at a time; returns the number of samples placed.
+MOX_AVX2 int quick_bins_single_avx2(const float *p, int n, float lo, float scale, int bins,
+                                    int32_t *bin)
+{
+    const __m256 vlo = _mm256_set1_ps(lo), vscale = _mm256_set1_ps(scale);
+    const __m256 vbins = _mm256_set1_ps((float)bins), zero = _mm256_setzero_ps();
+    const __m256 top = _mm256_set1_ps((float)bins * (1.0f - 0x1p-18f));
+    const __m256 margin = _mm256_set1_ps(0x1p-20f), one = _mm256_set1_ps(1.0f);
+    const __m256i none = _mm256_set1_epi32(-1);
+    int k = 0;
+    for (; k + 8 <= n; k += 8) {
+        const __m256 v = _mm256_loadu_ps(p + k);
+        const __m256 pos = _mm256_mul_ps(_mm256_mul_ps(_mm256_sub_ps(v, vlo), vscale), vbins);
+        const __m256i ik = _mm256_cvttps_epi32(pos);
+        const __m256 frac = _mm256_sub_ps(pos, _mm256_cvtepi32_ps(ik));
+        const __m256 room = _mm256_mul_ps(pos, margin);
+        __m256 ok = _mm256_and_ps(_mm256_cmp_ps(pos, zero, _CMP_GE_OQ), _mm256_cmp_ps(pos, top, _CMP_LE_OQ));
+        ok = _mm256_and_ps(ok, _mm256_and_ps(_mm256_cmp_ps(frac, room, _CMP_GT_OQ),
+                                             _mm256_cmp_ps(_mm256_sub_ps(one, frac), room, _CMP_GT_OQ)));
+        const __m256i at_lo = _mm256_castps_si256(_mm256_cmp_ps(v, vlo, _CMP_EQ_OQ));
+        const __m256i okm = _mm256_castps_si256(ok);
+        __m256i b = _mm256_or_si256(_mm256_and_si256(okm, ik), _mm256_andnot_si256(okm, none));
+        b = _mm256_andnot_si256(at_lo, b);
+        _mm256_storeu_si256((__m256i *)(bin + k), b);
+    }
+    return k;
+}
+#endif
+
 void quick_bins_single(const float *p, int n, float lo, float scale, int bins, int32_t *bin)
 {
     int k = 0;
+#if MOX_HAVE_AVX2
+    if (cpu_has_avx2())
+        k = quick_bins_single_avx2(p, n, lo, scale, bins, bin);
+#endif
 #ifdef __SSE2__
     const __m128 vlo = _mm_set1_ps(lo), vscale = _mm_set1_ps(scale);
     const __m128 vbins = _mm_set1_ps((float)bins), zero = _mm_setzero_ps();
