@@ -192,8 +192,6 @@ int hf_name(const char *name)
     return 0;
 }
 
-namespace {
-
 // The scan both ends of the range follow: a value replaces the one kept
 // only when strictly beyond it, so NaN samples are passed over, a NaN in
 // the first sample stays, and of equal values (-0 and +0) the first counts.
@@ -211,7 +209,6 @@ void range_scan(const float *p, size_t from, size_t n, float *lo, float *hi)
     *hi = h;
 }
 
-#ifdef __SSE2__
 // Of the lanes' results, the one the scan over all samples would keep: the
 // lanes hold the scan of their own samples, so their best is the overall
 // best, and when lanes hold equal values of different bits (-0 and +0) only
@@ -228,9 +225,6 @@ int lanes_agree(const float *lane, int count, int lower, float *out)
     *out = best;
     return 1;
 }
-#endif
-
-}  // namespace
 
 void hf_minmax_of(HF *hf)
 {

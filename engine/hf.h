@@ -49,6 +49,14 @@ int hf_minmax();                 // recomputes X's range
 int hf_real_range(const HF *hf, double *lo, double *hi);
 int hf_imag_range(const HF *hf, double *lo, double *hi);
 void hf_minmax_of(HF *hf);       // the same rule on any record
+// The pieces of that rule for loops that find a range while they write:
+// range_scan carries *lo and *hi over p[from] .. p[n - 1]; lanes_agree
+// gives in *out the value the scan would keep of count lanes that each
+// scanned their own share of the samples (every lane starting from the
+// first sample), lower for the minimum, and returns 0 when only the scan
+// itself can tell (equal values of different bits, -0 and +0).
+void range_scan(const float *p, size_t from, size_t n, float *lo, float *hi);
+int lanes_agree(const float *lane, int count, int lower, float *out);
 
 // Position k below X (0 is X, 1 is Y, ...).
 HF *stack_at(int k);

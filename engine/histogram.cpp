@@ -24,114 +24,9 @@
 namespace {
 
 // Both counting loops take a block of samples at a time: a quick pass in
-// double precision places the samples whose results it provably shares
-// with the extended computation, and the rest go the extended way.
+// single precision places the samples whose bins it provably shares with
+// the extended computation, and the rest go the extended way.
 enum { PLACE_BLOCK = 1024 };
-
-// For each sample v of the block: pos = (v - lo) x scale in double
-// precision.  Where lo <= v <= hi and pos <= top, bin[k] = trunc(pos x bins)
-// and (when t is given) t[k] = pos rounded to single precision.  The
-// extended computation of the same formula differs from pos by a few units
-// in pos's last place, so both give the same bin where pos x bins is at
-// least a relative 2^-48 from an integer, and the same single-precision
-// value where pos is at least 16 units from a midpoint between two floats
-// (and is a normal float).  A sample equal to lo is exact: pos 0, bin 0.
-// Every other sample gets bin[k] = -1, for the caller's extended path.
-#if MOX_HAVE_AVX2
-// The same pass four samples at a time in 256-bit registers, over whole
-// groups of four; returns the number of samples it placed.
-MOX_AVX2 int quick_place_avx2(const float *p, int n, double lo, double hi, double top,
-                              double scale, int bins, float *t, int32_t *bin)
-{
-    const __m256d vlo = _mm256_set1_pd(lo), vhi = _mm256_set1_pd(hi), vtop = _mm256_set1_pd(top);
-    const __m256d vscale = _mm256_set1_pd(scale), vbins = _mm256_set1_pd((double)bins);
-    const __m256d margin = _mm256_set1_pd(0x1p-48), one = _mm256_set1_pd(1.0);
-    const __m256d tiny = _mm256_set1_pd(0x1p-100);
-    const __m256i low_bits = _mm256_set1_epi64x(0x1FFFFFFF);
-    const __m256i near_mid = _mm256_set1_epi64x(0x10000000 - 16);
-    const __m256i width = _mm256_set1_epi64x(32), zero = _mm256_setzero_si256();
-    const __m256i odd_dwords = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
-    const __m128i none = _mm_set1_epi32(-1);
-    int k = 0;
-    for (; k + 4 <= n; k += 4) {
-        const __m256d v = _mm256_cvtps_pd(_mm_loadu_ps(p + k));
-        const __m256d pos = _mm256_mul_pd(_mm256_sub_pd(v, vlo), vscale);
-        const __m256d in =
-            _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(v, vlo, _CMP_GE_OQ), _mm256_cmp_pd(v, vhi, _CMP_LE_OQ)),
-                          _mm256_cmp_pd(pos, vtop, _CMP_LE_OQ));
-        const __m256d kd = _mm256_and_pd(_mm256_mul_pd(pos, vbins), in);
-        const __m128i ik = _mm256_cvttpd_epi32(kd);
-        const __m256d frac = _mm256_sub_pd(kd, _mm256_cvtepi32_pd(ik));
-        const __m256d room = _mm256_mul_pd(kd, margin);
-        __m256d ok = _mm256_and_pd(_mm256_cmp_pd(frac, room, _CMP_GT_OQ),
-                                   _mm256_cmp_pd(_mm256_sub_pd(one, frac), room, _CMP_GT_OQ));
-        if (t) {
-            const __m256i low =
-                _mm256_sub_epi64(_mm256_and_si256(_mm256_castpd_si256(pos), low_bits), near_mid);
-            const __m256i far = _mm256_or_si256(_mm256_cmpgt_epi64(low, width), _mm256_cmpgt_epi64(zero, low));
-            ok = _mm256_and_pd(_mm256_and_pd(ok, _mm256_castsi256_pd(far)), _mm256_cmp_pd(pos, tiny, _CMP_GE_OQ));
-            _mm_storeu_ps(t + k, _mm256_cvtpd_ps(pos));
-        }
-        ok = _mm256_or_pd(_mm256_and_pd(ok, in), _mm256_cmp_pd(v, vlo, _CMP_EQ_OQ));
-        const __m128i okm = _mm256_castsi256_si128(
-            _mm256_permutevar8x32_epi32(_mm256_castpd_si256(ok), odd_dwords));
-        const __m128i b = _mm_or_si128(_mm_and_si128(okm, ik), _mm_andnot_si128(okm, none));
-        _mm_storeu_si128((__m128i *)(bin + k), b);
-    }
-    return k;
-}
-#endif
-
-void quick_place(const float *p, int n, double lo, double hi, double top, double scale,
-                 int bins, float *t, int32_t *bin)
-{
-    int k = 0;
-#if MOX_HAVE_AVX2
-    if (cpu_has_avx2())
-        k = quick_place_avx2(p, n, lo, hi, top, scale, bins, t, bin);
-#endif
-#ifdef __SSE2__
-    const __m128d vlo = _mm_set1_pd(lo), vhi = _mm_set1_pd(hi), vtop = _mm_set1_pd(top);
-    const __m128d vscale = _mm_set1_pd(scale), vbins = _mm_set1_pd((double)bins);
-    const __m128d margin = _mm_set1_pd(0x1p-48), one = _mm_set1_pd(1.0);
-    const __m128d tiny = _mm_set1_pd(0x1p-100);
-    // The 29 bits of a double below a float's last place, and their value
-    // on a midpoint.
-    const __m128i low_bits = _mm_set_epi32(0, 0x1FFFFFFF, 0, 0x1FFFFFFF);
-    const __m128i near_mid = _mm_set1_epi32(0x10000000 - 16);
-    const __m128i sign = _mm_set1_epi32((int)0x80000000u);
-    const __m128i width = _mm_set1_epi32((int)(32u ^ 0x80000000u));
-    const __m128i none = _mm_set1_epi32(-1);
-    for (; k + 2 <= n; k += 2) {
-        const __m128d v =
-            _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64((const __m128i *)(p + k))));
-        const __m128d pos = _mm_mul_pd(_mm_sub_pd(v, vlo), vscale);
-        const __m128d in = _mm_and_pd(_mm_and_pd(_mm_cmpge_pd(v, vlo), _mm_cmple_pd(v, vhi)),
-                                      _mm_cmple_pd(pos, vtop));
-        const __m128d kd = _mm_and_pd(_mm_mul_pd(pos, vbins), in);
-        const __m128i ik = _mm_cvttpd_epi32(kd);
-        const __m128d frac = _mm_sub_pd(kd, _mm_cvtepi32_pd(ik));
-        const __m128d room = _mm_mul_pd(kd, margin);
-        __m128d ok = _mm_and_pd(_mm_cmpgt_pd(frac, room), _mm_cmpgt_pd(_mm_sub_pd(one, frac), room));
-        if (t) {
-            const __m128i low = _mm_sub_epi32(_mm_and_si128(_mm_castpd_si128(pos), low_bits), near_mid);
-            // Unsigned low > 32: at least 16 units from the midpoint.
-            __m128i far = _mm_cmpgt_epi32(_mm_xor_si128(low, sign), width);
-            far = _mm_shuffle_epi32(far, _MM_SHUFFLE(2, 2, 0, 0));
-            ok = _mm_and_pd(_mm_and_pd(ok, _mm_castsi128_pd(far)), _mm_cmpge_pd(pos, tiny));
-            _mm_storel_pi((__m64 *)(t + k), _mm_cvtpd_ps(pos));
-        }
-        ok = _mm_or_pd(_mm_and_pd(ok, in), _mm_cmpeq_pd(v, vlo));
-        const __m128i okm = _mm_shuffle_epi32(_mm_castpd_si128(ok), _MM_SHUFFLE(3, 1, 2, 0));
-        const __m128i b = _mm_or_si128(_mm_and_si128(okm, ik), _mm_andnot_si128(okm, none));
-        _mm_storel_epi64((__m128i *)(bin + k), b);
-    }
-#else
-    (void)lo, (void)hi, (void)top, (void)scale, (void)bins, (void)t;
-#endif
-    for (; k < n; k++)
-        bin[k] = -1;
-}
 
 // The counting pass of hh_hist for a block in single precision, four
 // samples at a time: pos = (v - lo) x scale x bins, each step rounded to
@@ -214,80 +109,227 @@ int quick_place_ok(double lo, double scale, int bins)
            bins <= (1 << 30);
 }
 
-// The remap of equalize: each sample's place t in the range, between two
-// entries of the map, becomes the blend of the two.  Every t is within
-// 0 .. 1 here (the counting pass refused anything else), so the bin is the
-// plain truncation of B x t.
-#if MOX_HAVE_AVX2
-// The remap four samples at a time; each bin's two map entries lie side by
-// side in double precision in pairs, one load for both.  Returns the number
-// of samples done.
-MOX_AVX2 size_t remap_avx2(float *t, size_t n, int B, const double *pairs, double mn,
-                           double range)
+// The remap of equalize.  Each sample's place in the range, t = (v - min) /
+// range in extended precision rounded to single precision, lies between
+// two entries of the map, and the result is the blend of the two:
+// h = B x t, k = trunc(h) (at most B - 1), f = h - k, result min + range x
+// ((1 - f) x map[k] + f x map[k + 1]).  The counting pass has checked every
+// sample against the range, so t is within 0 .. 1 here.  The loops find
+// the result's range as they write it, by the rule of hf_minmax_of.
+struct Remap {
+    double mn, range, inv;  // inv = 1 / range
+    int B;
+    const float *map;       // B + 1 entries
+    const double *pairs;    // map[k] and map[k + 1] side by side, k < B
+};
+
+inline float place_extended(float v, const Remap &r)
 {
-    const __m256d vB = _mm256_set1_pd((double)B), one = _mm256_set1_pd(1.0);
-    const __m256d vmn = _mm256_set1_pd(mn), vrange = _mm256_set1_pd(range);
-    const __m128i last = _mm_set1_epi32(B - 1);
+    return (float)(((long double)v - r.mn) / r.range);
+}
+
+inline float remap_one(float t, const Remap &r)
+{
+    const double h = (double)r.B * t;
+    int k = to_int_trunc(h);
+    if (k > r.B - 1)
+        k = r.B - 1;
+    const double f = h - k;
+    return (float)(r.mn + r.range * ((1.0 - f) * r.map[k] + f * r.map[k + 1]));
+}
+
+// The remap of samples from .. n - 1 one at a time, in extended precision.
+void remap_exact(const float *v, float *out, size_t from, size_t n, const Remap &r)
+{
+    for (size_t i = from; i < n; i++)
+        out[i] = remap_one(place_extended(v[i], r), r);
+}
+
+// The vector loops place the samples in double precision: pos = (v - min)
+// x inv is within a few units of its last place of the extended quotient,
+// so both round to the same single-precision value where pos is at least
+// 16 such units from a midpoint between two floats and the float is
+// normal (pos at least 2^-100) or pos is 0 (v = min, exact).  The test
+// works on the two halves of pos's bits: the low one holds the 29 bits
+// below a float's last place (midpoint 2^28), the high one the exponent.
+// A lane is to be redone when the masks' lanes are set.
+enum : unsigned {
+    MID_LOW = 0x10000000u - 16,     // 16 units below the midpoint
+    MID_SPAN = 33,                  // .. and up to 16 above it
+    TINY_HIGH = (1023u - 100) << 20,  // the high half of 2^-100
+    SIGN32 = 0x80000000u
+};
+
+#ifdef __SSE2__
+// Two samples' lanes to be redone, in the low bits of a movemask.
+inline int place_misses(__m128d pos)
+{
+    const __m128i keep = _mm_set_epi32(0x7FFFFFFF, 0x1FFFFFFF, 0x7FFFFFFF, 0x1FFFFFFF);
+    const __m128i base = _mm_set_epi32(1, (int)MID_LOW, 1, (int)MID_LOW);
+    const __m128i sign = _mm_set1_epi32((int)SIGN32);
+    const __m128i limit = _mm_set_epi32((int)((TINY_HIGH - 1) ^ SIGN32), (int)(MID_SPAN ^ SIGN32),
+                                        (int)((TINY_HIGH - 1) ^ SIGN32), (int)(MID_SPAN ^ SIGN32));
+    const __m128i y = _mm_xor_si128(_mm_sub_epi32(_mm_and_si128(_mm_castpd_si128(pos), keep), base), sign);
+    return _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(limit, y)));
+}
+#endif
+
+// The vector loops go through the samples in blocks, each in two passes:
+// the first finds every sample's k and f, the second blends, so that
+// neither holds a long chain of dependent steps.
+enum { REMAP_BLOCK = 256 };
+
+#if MOX_HAVE_AVX2
+// Four samples at a time; returns the number of samples done, and each of
+// the four lanes' minimum and maximum, every lane starting from first.
+// Where pos passes the test above, its rounding to single precision is
+// done on its bits (half a float's last place added, the bits below it
+// cleared), and the truncation of h in double precision.
+MOX_AVX2 size_t remap_avx2(const float *v, float *out, size_t n, const Remap &r, float first,
+                           float *lo_lanes, float *hi_lanes)
+{
+    const __m256d vmn = _mm256_set1_pd(r.mn), vinv = _mm256_set1_pd(r.inv);
+    const __m256d vB = _mm256_set1_pd((double)r.B), one = _mm256_set1_pd(1.0);
+    const __m256d vrange = _mm256_set1_pd(r.range), last = _mm256_set1_pd((double)(r.B - 1));
+    const __m256i keep = _mm256_set1_epi64x(0x7FFFFFFF1FFFFFFFll);
+    const __m256i base = _mm256_set1_epi64x((1ll << 32) | MID_LOW);
+    const __m256i sign = _mm256_set1_epi32((int)SIGN32);
+    const __m256i limit =
+        _mm256_set1_epi64x((long long)(((unsigned long long)((TINY_HIGH - 1) ^ SIGN32) << 32) | (MID_SPAN ^ SIGN32)));
+    const __m256i half_ulp = _mm256_set1_epi64x(0x10000000), float_bits = _mm256_set1_epi64x(~0x1FFFFFFFll);
+    const double *pairs = r.pairs;
+    alignas(32) double fs[REMAP_BLOCK];
+    alignas(32) int32_t ks[REMAP_BLOCK];
+    __m128 lo = _mm_set1_ps(first), hi = lo;
+    size_t i0 = 0;
+    for (; i0 + 4 <= n; i0 += REMAP_BLOCK) {
+        const size_t m = n - i0 < (size_t)REMAP_BLOCK ? (n - i0) & ~(size_t)3 : (size_t)REMAP_BLOCK;
+        const float *vb = v + i0;
+        for (size_t j = 0; j < m; j += 4) {
+            const __m256d pos = _mm256_mul_pd(_mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(vb + j)), vmn), vinv);
+            const __m256i bits = _mm256_castpd_si256(pos);
+            const __m256i y = _mm256_xor_si256(_mm256_sub_epi32(_mm256_and_si256(bits, keep), base), sign);
+            __m256d t = _mm256_castsi256_pd(_mm256_and_si256(_mm256_add_epi64(bits, half_ulp), float_bits));
+            if (_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(limit, y)))) {
+                alignas(16) float redo[4];
+                for (int q = 0; q < 4; q++)
+                    redo[q] = place_extended(vb[j + q], r);
+                t = _mm256_cvtps_pd(_mm_load_ps(redo));
+            }
+            const __m256d h = _mm256_mul_pd(vB, t);
+            const __m256d kd = _mm256_min_pd(_mm256_round_pd(h, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC), last);
+            _mm256_store_pd(fs + j, _mm256_sub_pd(h, kd));
+            _mm_store_si128((__m128i *)(ks + j), _mm256_cvttpd_epi32(kd));
+        }
+        float *ob = out + i0;
+        for (size_t j = 0; j < m; j += 4) {
+            const __m256d a = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(pairs + 2 * ks[j])),
+                                                   _mm_loadu_pd(pairs + 2 * ks[j + 2]), 1);
+            const __m256d b = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(pairs + 2 * ks[j + 1])),
+                                                   _mm_loadu_pd(pairs + 2 * ks[j + 3]), 1);
+            const __m256d m0 = _mm256_unpacklo_pd(a, b), m1 = _mm256_unpackhi_pd(a, b);
+            const __m256d f = _mm256_load_pd(fs + j);
+            const __m256d blend = _mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(one, f), m0), _mm256_mul_pd(f, m1));
+            const __m128 o = _mm256_cvtpd_ps(_mm256_add_pd(vmn, _mm256_mul_pd(vrange, blend)));
+            _mm_storeu_ps(ob + j, o);
+            lo = _mm_min_ps(o, lo);
+            hi = _mm_max_ps(o, hi);
+        }
+        if (m < REMAP_BLOCK) {
+            i0 += m;
+            break;
+        }
+    }
+    _mm_storeu_ps(lo_lanes, lo);
+    _mm_storeu_ps(hi_lanes, hi);
+    return i0;
+}
+#endif
+
+#ifdef __SSE2__
+// The same with two samples in each half of four.
+size_t remap_sse2(const float *v, float *out, size_t n, const Remap &r, float first,
+                  float *lo_lanes, float *hi_lanes)
+{
+    const __m128d vmn = _mm_set1_pd(r.mn), vinv = _mm_set1_pd(r.inv);
+    const __m128d vB = _mm_set1_pd((double)r.B), one = _mm_set1_pd(1.0);
+    const __m128d vrange = _mm_set1_pd(r.range);
+    const __m128i last = _mm_set1_epi32(r.B - 1);
+    const double *pairs = r.pairs;
+    __m128 lo = _mm_set1_ps(first), hi = lo;
     size_t i = 0;
     for (; i + 4 <= n; i += 4) {
-        const __m256d h = _mm256_mul_pd(vB, _mm256_cvtps_pd(_mm_loadu_ps(t + i)));
-        const __m128i k = _mm_min_epi32(_mm256_cvttpd_epi32(h), last);
-        const __m256d f = _mm256_sub_pd(h, _mm256_cvtepi32_pd(k));
-        alignas(16) int32_t at[4];
-        _mm_store_si128((__m128i *)at, k);
-        const __m128d p0 = _mm_loadu_pd(pairs + 2 * at[0]), p1 = _mm_loadu_pd(pairs + 2 * at[1]);
-        const __m128d p2 = _mm_loadu_pd(pairs + 2 * at[2]), p3 = _mm_loadu_pd(pairs + 2 * at[3]);
-        const __m256d m0 = _mm256_set_m128d(_mm_unpacklo_pd(p2, p3), _mm_unpacklo_pd(p0, p1));
-        const __m256d m1 = _mm256_set_m128d(_mm_unpackhi_pd(p2, p3), _mm_unpackhi_pd(p0, p1));
-        const __m256d blend =
-            _mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(one, f), m0), _mm256_mul_pd(f, m1));
-        _mm_storeu_ps(t + i, _mm256_cvtpd_ps(_mm256_add_pd(vmn, _mm256_mul_pd(vrange, blend))));
+        __m128 o[2];
+        for (int half = 0; half < 2; half++) {
+            const size_t at = i + 2 * half;
+            const __m128d pos = _mm_mul_pd(
+                _mm_sub_pd(_mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64((const __m128i *)(v + at)))), vmn),
+                vinv);
+            __m128 t = _mm_cvtpd_ps(pos);
+            if (place_misses(pos))
+                t = _mm_setr_ps(place_extended(v[at], r), place_extended(v[at + 1], r), 0.0f, 0.0f);
+            const __m128d h = _mm_mul_pd(vB, _mm_cvtps_pd(t));
+            __m128i k = _mm_cvttpd_epi32(h);
+            const __m128i over = _mm_cmpgt_epi32(k, last);
+            k = _mm_or_si128(_mm_and_si128(over, last), _mm_andnot_si128(over, k));
+            const __m128d f = _mm_sub_pd(h, _mm_cvtepi32_pd(k));
+            const long long k01 = _mm_cvtsi128_si64(k);
+            const __m128d a = _mm_loadu_pd(pairs + 2 * (unsigned)k01);
+            const __m128d b = _mm_loadu_pd(pairs + 2 * (unsigned)(k01 >> 32));
+            const __m128d m0 = _mm_unpacklo_pd(a, b), m1 = _mm_unpackhi_pd(a, b);
+            const __m128d blend = _mm_add_pd(_mm_mul_pd(_mm_sub_pd(one, f), m0), _mm_mul_pd(f, m1));
+            o[half] = _mm_cvtpd_ps(_mm_add_pd(vmn, _mm_mul_pd(vrange, blend)));
+        }
+        const __m128 both = _mm_movelh_ps(o[0], o[1]);
+        _mm_storeu_ps(out + i, both);
+        lo = _mm_min_ps(both, lo);
+        hi = _mm_max_ps(both, hi);
     }
+    _mm_storeu_ps(lo_lanes, lo);
+    _mm_storeu_ps(hi_lanes, hi);
     return i;
 }
 #endif
 
-void remap(float *t, size_t n, int B, const float *map, double mn, double range)
+// The whole remap into out (n at least 1), with out's range in *lo and *hi.
+void remap(const float *v, float *out, size_t n, const Remap &r, int quick, float *lo, float *hi)
 {
-    size_t i = 0;
-#if MOX_HAVE_AVX2
-    double *pairs = cpu_has_avx2() && n >= 4096 ? (double *)malloc((size_t)B * 2 * sizeof(double)) : nullptr;
-    if (pairs) {
-        for (int k = 0; k < B; k++) {
-            pairs[2 * k] = map[k];
-            pairs[2 * k + 1] = map[k + 1];
-        }
-        i = remap_avx2(t, n, B, pairs, mn, range);
-        free(pairs);
-    }
-#endif
+    size_t done = 0, scanned = 0;
 #ifdef __SSE2__
-    const __m128d vB = _mm_set1_pd((double)B), one = _mm_set1_pd(1.0);
-    const __m128d vmn = _mm_set1_pd(mn), vrange = _mm_set1_pd(range);
-    const __m128i last = _mm_set1_epi32(B - 1);
-    for (; i + 2 <= n; i += 2) {
-        const __m128d h =
-            _mm_mul_pd(vB, _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64((const __m128i *)(t + i)))));
-        __m128i k = _mm_cvttpd_epi32(h);
-        const __m128i over = _mm_cmpgt_epi32(k, last);
-        k = _mm_or_si128(_mm_and_si128(over, last), _mm_andnot_si128(over, k));
-        const __m128d f = _mm_sub_pd(h, _mm_cvtepi32_pd(k));
-        const int k0 = _mm_cvtsi128_si32(k), k1 = _mm_cvtsi128_si32(_mm_shuffle_epi32(k, 1));
-        const __m128d m0 = _mm_set_pd(map[k1], map[k0]);
-        const __m128d m1 = _mm_set_pd(map[k1 + 1], map[k0 + 1]);
-        const __m128d blend = _mm_add_pd(_mm_mul_pd(_mm_sub_pd(one, f), m0), _mm_mul_pd(f, m1));
-        const __m128d v = _mm_add_pd(vmn, _mm_mul_pd(vrange, blend));
-        _mm_storel_pi((__m64 *)(t + i), _mm_cvtpd_ps(v));
-    }
+    if (quick && n >= 4) {
+        out[0] = remap_one(place_extended(v[0], r), r);
+        float ls[4], hs[4];
+#if MOX_HAVE_AVX2
+        if (cpu_has_avx2())
+            done = remap_avx2(v, out, n, r, out[0], ls, hs);
+        else
 #endif
-    for (; i < n; i++) {
-        const double h = (double)B * t[i];
-        int k = to_int_trunc(h);
-        if (k > B - 1)
-            k = B - 1;
-        const double f = h - k;
-        t[i] = (float)(mn + range * ((1.0 - f) * map[k] + f * map[k + 1]));
+            done = remap_sse2(v, out, n, r, out[0], ls, hs);
+        // Where only the scan itself can tell, it runs over everything.
+        if (lanes_agree(ls, 4, 1, lo) && lanes_agree(hs, 4, 0, hi))
+            scanned = done;
     }
+#else
+    (void)quick;
+#endif
+    remap_exact(v, out, done, n, r);
+    if (scanned == 0) {
+        *lo = *hi = out[0];
+        scanned = 1;
+    }
+    range_scan(out, scanned, n, lo, hi);
+}
+
+// The bin of one sample in extended precision, B for a sample equal to
+// the maximum; -1 when the sample lies outside the range or is not a
+// number (or the range is not).
+long long bin_extended(float v, double mn, double mx, double range, int B)
+{
+    const double d = v;
+    const long double k = ((long double)d - mn) / range * B;
+    if (!(d >= mn && d <= mx) || !(k >= 0.0L && k <= (long double)B))
+        return -1;
+    return to_ll_trunc((double)k);
 }
 
 }  // namespace
@@ -363,49 +405,63 @@ int equalize(double amount)
     if (hf_new_unset(&res, x->xsize, x->ysize, 1, x->name) != 0)
         return 1;
     const int B = histbins;
-    int *count = B >= 1 ? (int *)calloc((size_t)B + 1, sizeof(int)) : nullptr;
-    float *map = B >= 1 ? (float *)malloc(((size_t)B + 1) * sizeof(float)) : nullptr;
-    if (!count || !map) {
+    // Four sets of counts, one for every fourth sample, so that a run of
+    // samples in one bin does not wait on its own increments; summed into
+    // the first set.
+    const size_t stride = (size_t)B + 1;
+    int *count = B >= 1 ? (int *)calloc(4 * stride, sizeof(int)) : nullptr;
+    float *map = B >= 1 ? (float *)malloc(stride * sizeof(float)) : nullptr;
+    double *pairs = B >= 1 ? (double *)malloc((size_t)B * 2 * sizeof(double)) : nullptr;
+    if (!count || !map || !pairs) {
         msg_printf("Could not allocate memory for histogram.\n");
         free(count);
         free(map);
+        free(pairs);
         hf_free(&res);
         return 1;
     }
     const size_t n = (size_t)x->xsize * x->ysize;
     const float *p = x->data;
-    float *t = res.data;  // each sample's place in the range, until the remap
     const double inv = 1.0 / range;
+    const float scale = (float)inv;
     const int quick = quick_place_ok(mn, inv, B) && std::isfinite(range);
+    const int quick_bins = quick && std::isnormal(scale) && B <= (1 << 20);
     int32_t bin[PLACE_BLOCK];
     for (size_t i0 = 0; i0 < n; i0 += PLACE_BLOCK) {
         const int m = n - i0 < PLACE_BLOCK ? (int)(n - i0) : PLACE_BLOCK;
-        if (quick)
-            quick_place(p + i0, m, mn, mx, 2.0, inv, B, t + i0, bin);
+        if (quick_bins)
+            quick_bins_single(p + i0, m, x->min, scale, B, bin);
         else
             for (int j = 0; j < m; j++)
                 bin[j] = -1;
-        for (int j = 0; j < m; j++) {
-            if (bin[j] >= 0 && bin[j] <= B) {
-                count[bin[j]]++;
-                continue;
+        int *c0 = count, *c1 = count + stride, *c2 = count + 2 * stride, *c3 = count + 3 * stride;
+        for (int j = 0; j < m; j += 4) {
+            if (j + 4 <= m) {
+                const int32_t b0 = bin[j], b1 = bin[j + 1], b2 = bin[j + 2], b3 = bin[j + 3];
+                if ((b0 | b1 | b2 | b3) >= 0) {
+                    c0[b0]++;
+                    c1[b1]++;
+                    c2[b2]++;
+                    c3[b3]++;
+                    continue;
+                }
             }
-            const size_t i = i0 + j;
-            const double v = p[i];
-            const long double ti = ((long double)v - mn) / range;
-            const long double k = ti * B;
-            // Also refuses NaN samples and an infinite range (t not a number).
-            if (!(v >= mn && v <= mx) || !(k >= 0.0L && k <= (long double)B)) {
-                msg_printf("equalize internal error! HF min/max inaccurate.\n");
-                free(count);
-                free(map);
-                hf_free(&res);
-                return 1;
+            for (int q = j; q < j + 4 && q < m; q++) {
+                long long b = bin[q];
+                if (b < 0 && (b = bin_extended(p[i0 + q], mn, mx, range, B)) < 0) {
+                    msg_printf("equalize internal error! HF min/max inaccurate.\n");
+                    free(count);
+                    free(map);
+                    free(pairs);
+                    hf_free(&res);
+                    return 1;
+                }
+                count[b]++;
             }
-            count[to_ll_trunc((double)k)]++;
-            t[i] = (float)ti;
         }
     }
+    for (size_t i = 0; i < stride; i++)
+        count[i] += count[stride + i] + count[2 * stride + i] + count[3 * stride + i];
     msg_printf("total input range %1.2e .. %1.2e\n", mn, mx);
     // The samples in the extra bin B (those equal to max) are not in S.
     const double S = (double)(n - (size_t)count[B]);
@@ -416,11 +472,16 @@ int equalize(double amount)
         map[i] = (float)(lin + amount * (r - lin));
         below += count[i];
     }
-    remap(t, n, B, map, mn, range);
+    for (int k = 0; k < B; k++) {
+        pairs[2 * k] = map[k];
+        pairs[2 * k + 1] = map[k + 1];
+    }
+    const Remap r = {mn, range, inv, B, map, pairs};
+    remap(p, res.data, n, r, quick, &res.min, &res.max);
     free(count);
     free(map);
+    free(pairs);
     hf_replace_x(&res);
-    hf_minmax();
     return 0;
 }
 

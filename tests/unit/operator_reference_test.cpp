@@ -410,8 +410,73 @@ TEST_F(Reference, EqualizeMatchesExtendedPrecision)
                     if (!want.empty()) {
                         EXPECT_TRUE(same_bits(x_samples(), want))
                             << B << " bins, amount " << amount << " on " << z.w << " x " << z.h;
+                        float lo, hi;
+                        ref_range(want, &lo, &hi);
+                        EXPECT_TRUE(same_bits({HF_X->min, HF_X->max}, {lo, hi}))
+                            << "range after " << B << " bins, amount " << amount << " on " << z.w << " x " << z.h;
                     }
                 }
+}
+
+TEST_F(Reference, EqualizePlacesSamplesNextToAFloatMidpoint)
+{
+    // Ranges and samples whose place in the range, (v - min) / range,
+    // computed in double precision lands on a midpoint between two floats
+    // while the extended quotient lies to one side of it.
+    struct Case {
+        float mn, mx, v;
+    };
+    const Case cases[] = {{0x1.99999ap-4f, 0x1.d3e93p+1f, 0x1.53b194p+0f},
+                          {0x1.99999ap-4f, 0x1.75cea2p+2f, 0x1.4bbdacp+1f}};
+    for (const Case &c : cases) {
+        std::vector<float> v(64);
+        for (size_t i = 0; i < v.size(); i++)
+            v[i] = c.mn + (c.mx - c.mn) * (float)(i % 9) / 9.0f;
+        v[5] = c.mn;
+        v[11] = c.mx;
+        for (size_t i : {0, 3, 17, 30, 63})
+            v[i] = c.v;
+        for (int B : {7, 1000})
+            for (double amount : {0.0, 0.3, 1.0}) {
+                histbins = B;
+                push(8, 8, v);
+                const std::vector<float> want = ref_equalize(v, c.mn, c.mx, B, amount);
+                ASSERT_FALSE(want.empty());
+                ASSERT_EQ(equalize(amount), 0);
+                EXPECT_TRUE(same_bits(x_samples(), want)) << c.v << " with " << B << " bins, amount " << amount;
+            }
+    }
+}
+
+TEST_F(Reference, EqualizeCountsSamplesOnBinEdges)
+{
+    // Samples on and beside the edges of every bin: a sample counted in the
+    // wrong bin moves the map and so the results.
+    for (int B : {10, 600, 1000})
+        for (float mn : {0.125f, 0.1f, -3.7f, 1234.5f}) {
+            const float mx = mn * 1.37f + 2.9f;
+            const double range = (double)mx - mn;
+            std::vector<float> v = {mn, mx};
+            for (int j = 1; j < B; j++) {
+                float e = (float)(mn + range * j / B);
+                for (int step = 0; step < 3; step++)
+                    e = nextafterf(e, -1e30f);
+                for (int step = 0; step < 7; step++) {
+                    v.push_back(e);
+                    e = nextafterf(e, 1e30f);
+                }
+            }
+            while (v.size() % 8)
+                v.push_back(mx);
+            histbins = B;
+            HF *x = push(8, (int)v.size() / 8, v);
+            ASSERT_EQ(x->min, mn);
+            ASSERT_EQ(x->max, mx);
+            const std::vector<float> want = ref_equalize(v, mn, mx, B, 1.0);
+            ASSERT_FALSE(want.empty());
+            ASSERT_EQ(equalize(1.0), 0);
+            EXPECT_TRUE(same_bits(x_samples(), want)) << B << " bins from " << mn;
+        }
 }
 
 TEST_F(Reference, EqualizeRefusesAStaleRangeAndKeepsX)
