@@ -199,7 +199,7 @@ MOX_AVX2 size_t remap_avx2(const float *v, float *out, size_t n, const Remap &r,
     const __m256i half_ulp = _mm256_set1_epi64x(0x10000000), float_bits = _mm256_set1_epi64x(~0x1FFFFFFFll);
     const double *pairs = r.pairs;
     alignas(32) double fs[REMAP_BLOCK];
-    alignas(32) int32_t ks[REMAP_BLOCK];
+    alignas(32) uint32_t ks[REMAP_BLOCK];  // 2 k, where k's pair starts
     __m128 lo = _mm_set1_ps(first), hi = lo;
     size_t i0 = 0;
     for (; i0 + 4 <= n; i0 += REMAP_BLOCK) {
@@ -219,14 +219,18 @@ MOX_AVX2 size_t remap_avx2(const float *v, float *out, size_t n, const Remap &r,
             const __m256d h = _mm256_mul_pd(vB, t);
             const __m256d kd = _mm256_min_pd(_mm256_round_pd(h, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC), last);
             _mm256_store_pd(fs + j, _mm256_sub_pd(h, kd));
-            _mm_store_si128((__m128i *)(ks + j), _mm256_cvttpd_epi32(kd));
+            const __m128i k = _mm256_cvttpd_epi32(kd);
+            _mm_store_si128((__m128i *)(ks + j), _mm_add_epi32(k, k));
         }
         float *ob = out + i0;
         for (size_t j = 0; j < m; j += 4) {
-            const __m256d a = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(pairs + 2 * ks[j])),
-                                                   _mm_loadu_pd(pairs + 2 * ks[j + 2]), 1);
-            const __m256d b = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(pairs + 2 * ks[j + 1])),
-                                                   _mm_loadu_pd(pairs + 2 * ks[j + 3]), 1);
+            uint64_t k01, k23;
+            memcpy(&k01, ks + j, sizeof k01);
+            memcpy(&k23, ks + j + 2, sizeof k23);
+            const __m256d a = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(pairs + (uint32_t)k01)),
+                                                   _mm_loadu_pd(pairs + (uint32_t)k23), 1);
+            const __m256d b = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(pairs + (k01 >> 32))),
+                                                   _mm_loadu_pd(pairs + (k23 >> 32)), 1);
             const __m256d m0 = _mm256_unpacklo_pd(a, b), m1 = _mm256_unpackhi_pd(a, b);
             const __m256d f = _mm256_load_pd(fs + j);
             const __m256d blend = _mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(one, f), m0), _mm256_mul_pd(f, m1));
@@ -318,6 +322,25 @@ void remap(const float *v, float *out, size_t n, const Remap &r, int quick, floa
         scanned = 1;
     }
     range_scan(out, scanned, n, lo, hi);
+}
+
+// Counts the bins of groups of four samples into four sets of counts
+// (stride apart), one set for each sample of a group, while every bin of a
+// group is placed; returns the number of samples counted.
+int count_placed(const int32_t *bin, int m, int *count, size_t stride)
+{
+    int *c0 = count, *c1 = count + stride, *c2 = count + 2 * stride, *c3 = count + 3 * stride;
+    int j = 0;
+    for (; j + 4 <= m; j += 4) {
+        const int32_t b0 = bin[j], b1 = bin[j + 1], b2 = bin[j + 2], b3 = bin[j + 3];
+        if ((b0 | b1 | b2 | b3) < 0)
+            break;
+        c0[b0]++;
+        c1[b1]++;
+        c2[b2]++;
+        c3[b3]++;
+    }
+    return j;
 }
 
 // The bin of one sample in extended precision, B for a sample equal to
@@ -434,21 +457,12 @@ int equalize(double amount)
         else
             for (int j = 0; j < m; j++)
                 bin[j] = -1;
-        int *c0 = count, *c1 = count + stride, *c2 = count + 2 * stride, *c3 = count + 3 * stride;
-        for (int j = 0; j < m; j += 4) {
-            if (j + 4 <= m) {
-                const int32_t b0 = bin[j], b1 = bin[j + 1], b2 = bin[j + 2], b3 = bin[j + 3];
-                if ((b0 | b1 | b2 | b3) >= 0) {
-                    c0[b0]++;
-                    c1[b1]++;
-                    c2[b2]++;
-                    c3[b3]++;
-                    continue;
-                }
-            }
-            for (int q = j; q < j + 4 && q < m; q++) {
-                long long b = bin[q];
-                if (b < 0 && (b = bin_extended(p[i0 + q], mn, mx, range, B)) < 0) {
+        int j = 0;
+        while (j < m) {
+            j += count_placed(bin + j, m - j, count, stride);
+            for (const int end = j + 4 < m ? j + 4 : m; j < end; j++) {
+                long long b = bin[j];
+                if (b < 0 && (b = bin_extended(p[i0 + j], mn, mx, range, B)) < 0) {
                     msg_printf("equalize internal error! HF min/max inaccurate.\n");
                     free(count);
                     free(map);
