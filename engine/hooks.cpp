@@ -12,23 +12,20 @@ static void no_op() {}
 static void no_alert(const char *, const char *, const char *, const char *) {}
 static void no_int(int) {}
 static int answer_no(const char *, const char *) { return 0; }
-static int no_view3d(HF, Token *, int)
+// Without the workbench there is no screen to draw on.
+static int no_screen()
 {
-    return NOT_BUILT;
+    msg_printf("No screen to draw on.\n");
+    return 1;
 }
-static int no_show(HF, Token *, int)
-{
-    return NOT_BUILT;
-}
+static int no_view3d(HF, Token *, int) { return no_screen(); }
+static int no_show(HF, Token *, int) { return no_screen(); }
 static int no_dump(const char *)
 {
     msg_printf("No screen to dump.\n");
     return 1;
 }
-static int no_palette(const char *)
-{
-    return NOT_BUILT;
-}
+static int no_palette(const char *) { return no_screen(); }
 static void no_histogram(const int *, int, int, double, double) {}
 
 void hooks_reset()
