@@ -12,7 +12,8 @@ static void no_op() {}
 static void no_alert(const char *, const char *, const char *, const char *) {}
 static void no_int(int) {}
 static int answer_no(const char *, const char *) { return 0; }
-// Without the workbench there is no screen to draw on.
+// Without a screen the drawing commands say so and fail, so a script
+// that needs a picture stops there.
 static int no_screen()
 {
     msg_printf("No screen to draw on.\n");

@@ -242,6 +242,42 @@ def lookat_release(sess, font):
           % (sess.mode, differ, len(region)))
 
 
+def eye_release(sess, font):
+    """Eye mode: the read-out adds the eye's height, the release moves only
+    the eye's x and z, and the next "show" puts "E" there."""
+    v = sess.v
+    sess.type_line("pal gray; show")
+    time.sleep(0.4)
+    check(popup_choose(sess, font, "Eye"), "-v%d the popup offers Eye" % sess.mode)
+    qx, qy = 3 * v // 4, v // 2 + v // 8
+    mx, my = 5 + qx, 5 + qy
+    sess.x("mousemove", mx, my)
+    time.sleep(0.2)
+    sess.x("mousedown", 1)
+    got = []
+
+    def shown(s):
+        got[:] = readout_lines(sess, font, mx, my, s)
+        return got[:1] == ["Eye"]
+
+    sess.wait(shown, 4)
+    check(got[:1] == ["Eye"] and got[-1:] == ["Eye height 1.60"],
+          "-v%d Eye read-out with the eye's height: %s" % (sess.mode, got))
+    sess.x("mouseup", 1)
+    time.sleep(0.4)
+    sess.type_line("show")
+    found = []
+
+    def marked(s):
+        found[:] = [(dx, dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)
+                    if glyph_near(font, s, mx + dx, my + dy, "E")]
+        return bool(found)
+
+    sess.wait(marked, 4)
+    check(bool(found), "-v%d after the Eye release \"show\" puts E at the release point" % sess.mode)
+    popup_choose(sess, font, "Sample")
+
+
 def show4(sess, font):
     v = sess.v
     # X and Z the ramp falling, Y and 4 rising
@@ -397,6 +433,8 @@ def run_mode(args, display, font, mode):
             water_slider(sess, font)
             changed_question(sess, font)
             histogram(sess)
+        if mode == 1:
+            eye_release(sess, font)
         if mode == 2:
             lookat_release(sess, font)
         show4(sess, font)
