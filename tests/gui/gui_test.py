@@ -702,20 +702,6 @@ def datafile_missing(args, display):
         shutil.rmtree(d, ignore_errors=True)
 
 
-def start_xvfb():
-    """A private X server: Xvfb picks a free display itself and writes its
-    number on the pipe.  The process and the display name."""
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24",
-                             "-nolisten", "tcp"],
-                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-    number = xvfb.stdout.readline().decode().strip()
-    if not number.isdigit():
-        stop(xvfb, 5)
-        raise SystemExit("Xvfb did not start")
-    time.sleep(0.3)
-    return xvfb, ":" + number
-
-
 def gui_args(tools=("Xvfb", "xdotool", "import")):
     """The workbench tests' options, once the tools they drive are there."""
     ap = argparse.ArgumentParser()

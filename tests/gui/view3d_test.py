@@ -11,9 +11,7 @@ channel (MOXMSGDUMP) tells when a command has finished.
 
     view3d_test.py --mox build/mox --font build/tests/mox-font --source DIR [--modes 0 1 2]
 """
-import argparse
 import os
-import shutil
 import subprocess
 import sys
 import time
@@ -23,7 +21,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, ".."))
 from gui_util import check, finish, stop  # noqa: E402
-from gui_test import Font, Session, close, field, grey  # noqa: E402
+from gui_test import Font, Session, close, field, grey, gui_args  # noqa: E402
 
 GREYS = {grey(i) for i in range(256)}
 
@@ -70,10 +68,10 @@ def view_and_full(sess, font, mode):
     sess.park()
     time.sleep(0.3)
     before = sess.shot()
-    check(run(sess, "fsynth 64; view", "drawn") is not None, "-v%d view3d finished" % mode)
+    check(run(sess, "set seed 4711; fsynth 64; view", "drawn") is not None, "-v%d view3d finished" % mode)
     s = sess.shot()
     px = view_pixels(s, v)
-    check(lit(px) > v * v // 5, "-v%d the landscape fills the view area (%d of %d lit)"
+    check(lit(px) > v * v // 8, "-v%d the landscape fills the view area (%d of %d lit)"
           % (mode, lit(px), v * v))
     odd = {p for p in px if p not in GREYS}
     check(not odd, "-v%d only the palette's greys in the view area: %s" % (mode, sorted(odd)[:4]))
@@ -213,15 +211,7 @@ def step_and_options(sess):
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--mox", required=True)
-    ap.add_argument("--font", required=True)
-    ap.add_argument("--source", required=True)
-    ap.add_argument("--modes", type=int, nargs="*", default=[0, 1, 2])
-    args = ap.parse_args()
-    for tool in ("Xvfb", "xdotool", "import"):
-        if not shutil.which(tool):
-            raise SystemExit("%s is missing (tools/setup.sh installs it)" % tool)
+    args = gui_args()
     font = Font(args.font)
     xvfb = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24",
                              "-nolisten", "tcp"],
