@@ -12,13 +12,12 @@ static void no_op() {}
 static void no_alert(const char *, const char *, const char *, const char *) {}
 static void no_int(int) {}
 static int answer_no(const char *, const char *) { return 0; }
-static int no_view3d(HF, Token *, int)
+// Without the workbench there is no screen: the drawing commands and the
+// palettes (which live in the resource datafile) say so and fail.
+static int no_screen(HF, Token *, int)
 {
-    return NOT_BUILT;
-}
-static int no_show(HF, Token *, int)
-{
-    return NOT_BUILT;
+    msg_printf("No screen to draw on.\n");
+    return 1;
 }
 static int no_dump(const char *)
 {
@@ -27,7 +26,8 @@ static int no_dump(const char *)
 }
 static int no_palette(const char *)
 {
-    return NOT_BUILT;
+    msg_printf("No screen to show a palette on.\n");
+    return 1;
 }
 static void no_histogram(const int *, int, int, double, double) {}
 
@@ -48,8 +48,8 @@ void hooks_reset()
     hooks.mesh_select = no_int;
     hooks.mesh_list_changed = no_op;
     hooks.speaker_tone = no_int;
-    hooks.view3d = no_view3d;
-    hooks.show = no_show;
+    hooks.view3d = no_screen;
+    hooks.show = no_screen;
     hooks.dump = no_dump;
     hooks.palette_set = no_palette;
     hooks.getpalette = getpalette;
