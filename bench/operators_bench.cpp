@@ -25,6 +25,7 @@
 #include "engine/random.h"
 #include "engine/resize.h"
 #include "engine/settings.h"
+#include "engine/vector_loops.h"
 
 namespace {
 
@@ -53,7 +54,8 @@ Triad &triad_arrays(size_t n)
     return t;
 }
 
-__attribute__((noinline)) void triad(float *__restrict a, const float *__restrict b,
+// Vectorized, as the compiler's best effort would make it.
+__attribute__((noinline)) MOX_VECTOR_LOOPS void triad(float *__restrict a, const float *__restrict b,
                                      const float *__restrict c, size_t n, float s)
 {
     for (size_t i = 0; i < n; i++)

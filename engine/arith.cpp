@@ -9,6 +9,9 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "engine/hf.h"
 #include "engine/keywords.h"
@@ -16,6 +19,7 @@
 #include "engine/neighbours.h"
 #include "engine/operand.h"
 #include "engine/tile.h"
+#include "engine/vector_loops.h"
 
 // ---- normalize, negate
 
@@ -433,10 +437,43 @@ int oneop(const char *word, double a, double c)
 
 // Columns from .. to - 1 of one row of the differences into dst[0 ..],
 // two at a time where the vector unit is there.
+#if MOX_HAVE_AVX2
+// The same four samples at a time in one 256-bit register; returns the
+// first column it left.
+MOX_AVX2 static int diff_run_avx2(float *dst, const float *mid, const float *up,
+                                  const float *down, int from, int to, int second)
+{
+    const __m256d half = _mm256_set1_pd(0.5);
+    int c = from;
+    for (; c + 4 <= to; c += 4) {
+        const __m256d s = _mm256_cvtps_pd(_mm_loadu_ps(mid + c));
+        const __m256d left = _mm256_cvtps_pd(_mm_loadu_ps(mid + c - 1));
+        const __m256d u = _mm256_cvtps_pd(_mm_loadu_ps(up + c));
+        __m256d dx, dy;
+        if (second) {
+            const __m256d right = _mm256_cvtps_pd(_mm_loadu_ps(mid + c + 1));
+            const __m256d d = _mm256_cvtps_pd(_mm_loadu_ps(down + c));
+            dx = _mm256_sub_pd(s, _mm256_mul_pd(_mm256_add_pd(left, right), half));
+            dy = _mm256_sub_pd(s, _mm256_mul_pd(_mm256_add_pd(u, d), half));
+        } else {
+            dx = _mm256_sub_pd(s, left);
+            dy = _mm256_sub_pd(s, u);
+        }
+        const __m256d g = _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy)));
+        _mm_storeu_ps(dst + (c - from), _mm256_cvtpd_ps(g));
+    }
+    return c;
+}
+#endif
+
 static void diff_run(float *dst, const float *mid, const float *up, const float *down, int from,
                      int to, int second)
 {
     int c = from;
+#if MOX_HAVE_AVX2
+    if (cpu_has_avx2())
+        c = diff_run_avx2(dst, mid, up, down, from, to, second);
+#endif
 #ifdef __SSE2__
     const __m128d half = _mm_set1_pd(0.5);
     // Four samples a load; each half of them in double precision.

@@ -40,9 +40,10 @@ void hf_set_name(HF *hf, const char *name)
 // the next record of the same size, so the next operator whose result
 // replaces X works in memory that is already mapped instead of paying a
 // page fault for every page of a fresh allocation.  A request of another
-// size releases the spare first.  Only a replaced X becomes the spare:
-// during the operator both fields were resident anyway, while samples freed
-// by a pop or an operator that only consumes fields are given back at once.
+// size releases the spare first.  Only X's samples become the spare, when
+// a result replaces X or X is popped (as the operators on two fields do):
+// the operator had them resident anyway, while other freed samples are
+// given back at once.
 static float *spare_data = nullptr;
 static size_t spare_count = 0;
 
@@ -106,16 +107,25 @@ int hf_new_unset(HF *hf, int xsize, int ysize, int planes, const char *name)
     return new_planes(hf, xsize, ysize, name, planes == 2 ? 2 : 1, 0);
 }
 
-void hf_replace_x(HF *result)
+// X's samples become the spare and X's record is emptied.
+static void keep_x_as_spare()
 {
     HF *x = HF_X;
     if (x->data) {
         release_spare();
         spare_data = x->data;
         spare_count = (size_t)x->xsize * x->ysize * (x->complex ? 2 : 1);
-        x->data = nullptr;
     }
-    hf_free(x);
+    memset(x, 0, sizeof *x);
+}
+
+void hf_replace_x(HF *result)
+{
+    HF *x = HF_X;
+    if (x->data == result->data)
+        memset(x, 0, sizeof *x);  // the result is X's own samples
+    else
+        keep_x_as_spare();
     *x = *result;
     memset(result, 0, sizeof *result);
 }
@@ -322,7 +332,7 @@ int stack_pop()
 {
     if (stack_empty())
         return 1;
-    hf_free(HF_X);
+    keep_x_as_spare();
     stack_top = stack_top == 0 ? stacksize - 1 : stack_top - 1;
     return 0;
 }

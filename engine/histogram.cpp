@@ -9,6 +9,9 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "engine/arith.h"
 #include "engine/hf.h"
@@ -16,6 +19,7 @@
 #include "engine/numconv.h"
 #include "engine/operand.h"
 #include "engine/settings.h"
+#include "engine/vector_loops.h"
 
 namespace {
 
@@ -33,10 +37,59 @@ enum { PLACE_BLOCK = 1024 };
 // value where pos is at least 16 units from a midpoint between two floats
 // (and is a normal float).  A sample equal to lo is exact: pos 0, bin 0.
 // Every other sample gets bin[k] = -1, for the caller's extended path.
+#if MOX_HAVE_AVX2
+// The same pass four samples at a time in 256-bit registers, over whole
+// groups of four; returns the number of samples it placed.
+MOX_AVX2 int quick_place_avx2(const float *p, int n, double lo, double hi, double top,
+                              double scale, int bins, float *t, int32_t *bin)
+{
+    const __m256d vlo = _mm256_set1_pd(lo), vhi = _mm256_set1_pd(hi), vtop = _mm256_set1_pd(top);
+    const __m256d vscale = _mm256_set1_pd(scale), vbins = _mm256_set1_pd((double)bins);
+    const __m256d margin = _mm256_set1_pd(0x1p-48), one = _mm256_set1_pd(1.0);
+    const __m256d tiny = _mm256_set1_pd(0x1p-100);
+    const __m256i low_bits = _mm256_set1_epi64x(0x1FFFFFFF);
+    const __m256i near_mid = _mm256_set1_epi64x(0x10000000 - 16);
+    const __m256i width = _mm256_set1_epi64x(32), zero = _mm256_setzero_si256();
+    const __m256i odd_dwords = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+    const __m128i none = _mm_set1_epi32(-1);
+    int k = 0;
+    for (; k + 4 <= n; k += 4) {
+        const __m256d v = _mm256_cvtps_pd(_mm_loadu_ps(p + k));
+        const __m256d pos = _mm256_mul_pd(_mm256_sub_pd(v, vlo), vscale);
+        const __m256d in =
+            _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(v, vlo, _CMP_GE_OQ), _mm256_cmp_pd(v, vhi, _CMP_LE_OQ)),
+                          _mm256_cmp_pd(pos, vtop, _CMP_LE_OQ));
+        const __m256d kd = _mm256_and_pd(_mm256_mul_pd(pos, vbins), in);
+        const __m128i ik = _mm256_cvttpd_epi32(kd);
+        const __m256d frac = _mm256_sub_pd(kd, _mm256_cvtepi32_pd(ik));
+        const __m256d room = _mm256_mul_pd(kd, margin);
+        __m256d ok = _mm256_and_pd(_mm256_cmp_pd(frac, room, _CMP_GT_OQ),
+                                   _mm256_cmp_pd(_mm256_sub_pd(one, frac), room, _CMP_GT_OQ));
+        if (t) {
+            const __m256i low =
+                _mm256_sub_epi64(_mm256_and_si256(_mm256_castpd_si256(pos), low_bits), near_mid);
+            const __m256i far = _mm256_or_si256(_mm256_cmpgt_epi64(low, width), _mm256_cmpgt_epi64(zero, low));
+            ok = _mm256_and_pd(_mm256_and_pd(ok, _mm256_castsi256_pd(far)), _mm256_cmp_pd(pos, tiny, _CMP_GE_OQ));
+            _mm_storeu_ps(t + k, _mm256_cvtpd_ps(pos));
+        }
+        ok = _mm256_or_pd(_mm256_and_pd(ok, in), _mm256_cmp_pd(v, vlo, _CMP_EQ_OQ));
+        const __m128i okm = _mm256_castsi256_si128(
+            _mm256_permutevar8x32_epi32(_mm256_castpd_si256(ok), odd_dwords));
+        const __m128i b = _mm_or_si128(_mm_and_si128(okm, ik), _mm_andnot_si128(okm, none));
+        _mm_storeu_si128((__m128i *)(bin + k), b);
+    }
+    return k;
+}
+#endif
+
 void quick_place(const float *p, int n, double lo, double hi, double top, double scale,
                  int bins, float *t, int32_t *bin)
 {
     int k = 0;
+#if MOX_HAVE_AVX2
+    if (cpu_has_avx2())
+        k = quick_place_avx2(p, n, lo, hi, top, scale, bins, t, bin);
+#endif
 #ifdef __SSE2__
     const __m128d vlo = _mm_set1_pd(lo), vhi = _mm_set1_pd(hi), vtop = _mm_set1_pd(top);
     const __m128d vscale = _mm_set1_pd(scale), vbins = _mm_set1_pd((double)bins);
@@ -88,9 +141,43 @@ void quick_place(const float *p, int n, double lo, double hi, double top, double
 // the range (0 <= e <= 1 in the extended computation) where v >= lo and pos
 // is at most (1 - 2^-18) x bins; a sample equal to lo is bin 0.  Others get
 // bin[k] = -1, for the extended path.
+#if MOX_HAVE_AVX2
+// The same eight samples at a time; returns the number of samples placed.
+MOX_AVX2 int quick_bins_single_avx2(const float *p, int n, float lo, float scale, int bins,
+                                    int32_t *bin)
+{
+    const __m256 vlo = _mm256_set1_ps(lo), vscale = _mm256_set1_ps(scale);
+    const __m256 vbins = _mm256_set1_ps((float)bins), zero = _mm256_setzero_ps();
+    const __m256 top = _mm256_set1_ps((float)bins * (1.0f - 0x1p-18f));
+    const __m256 margin = _mm256_set1_ps(0x1p-20f), one = _mm256_set1_ps(1.0f);
+    const __m256i none = _mm256_set1_epi32(-1);
+    int k = 0;
+    for (; k + 8 <= n; k += 8) {
+        const __m256 v = _mm256_loadu_ps(p + k);
+        const __m256 pos = _mm256_mul_ps(_mm256_mul_ps(_mm256_sub_ps(v, vlo), vscale), vbins);
+        const __m256i ik = _mm256_cvttps_epi32(pos);
+        const __m256 frac = _mm256_sub_ps(pos, _mm256_cvtepi32_ps(ik));
+        const __m256 room = _mm256_mul_ps(pos, margin);
+        __m256 ok = _mm256_and_ps(_mm256_cmp_ps(pos, zero, _CMP_GE_OQ), _mm256_cmp_ps(pos, top, _CMP_LE_OQ));
+        ok = _mm256_and_ps(ok, _mm256_and_ps(_mm256_cmp_ps(frac, room, _CMP_GT_OQ),
+                                             _mm256_cmp_ps(_mm256_sub_ps(one, frac), room, _CMP_GT_OQ)));
+        const __m256i at_lo = _mm256_castps_si256(_mm256_cmp_ps(v, vlo, _CMP_EQ_OQ));
+        const __m256i okm = _mm256_castps_si256(ok);
+        __m256i b = _mm256_or_si256(_mm256_and_si256(okm, ik), _mm256_andnot_si256(okm, none));
+        b = _mm256_andnot_si256(at_lo, b);
+        _mm256_storeu_si256((__m256i *)(bin + k), b);
+    }
+    return k;
+}
+#endif
+
 void quick_bins_single(const float *p, int n, float lo, float scale, int bins, int32_t *bin)
 {
     int k = 0;
+#if MOX_HAVE_AVX2
+    if (cpu_has_avx2())
+        k = quick_bins_single_avx2(p, n, lo, scale, bins, bin);
+#endif
 #ifdef __SSE2__
     const __m128 vlo = _mm_set1_ps(lo), vscale = _mm_set1_ps(scale);
     const __m128 vbins = _mm_set1_ps((float)bins), zero = _mm_setzero_ps();
@@ -131,9 +218,49 @@ int quick_place_ok(double lo, double scale, int bins)
 // entries of the map, becomes the blend of the two.  Every t is within
 // 0 .. 1 here (the counting pass refused anything else), so the bin is the
 // plain truncation of B x t.
+#if MOX_HAVE_AVX2
+// The remap four samples at a time; each bin's two map entries lie side by
+// side in double precision in pairs, one load for both.  Returns the number
+// of samples done.
+MOX_AVX2 size_t remap_avx2(float *t, size_t n, int B, const double *pairs, double mn,
+                           double range)
+{
+    const __m256d vB = _mm256_set1_pd((double)B), one = _mm256_set1_pd(1.0);
+    const __m256d vmn = _mm256_set1_pd(mn), vrange = _mm256_set1_pd(range);
+    const __m128i last = _mm_set1_epi32(B - 1);
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m256d h = _mm256_mul_pd(vB, _mm256_cvtps_pd(_mm_loadu_ps(t + i)));
+        const __m128i k = _mm_min_epi32(_mm256_cvttpd_epi32(h), last);
+        const __m256d f = _mm256_sub_pd(h, _mm256_cvtepi32_pd(k));
+        alignas(16) int32_t at[4];
+        _mm_store_si128((__m128i *)at, k);
+        const __m128d p0 = _mm_loadu_pd(pairs + 2 * at[0]), p1 = _mm_loadu_pd(pairs + 2 * at[1]);
+        const __m128d p2 = _mm_loadu_pd(pairs + 2 * at[2]), p3 = _mm_loadu_pd(pairs + 2 * at[3]);
+        const __m256d m0 = _mm256_set_m128d(_mm_unpacklo_pd(p2, p3), _mm_unpacklo_pd(p0, p1));
+        const __m256d m1 = _mm256_set_m128d(_mm_unpackhi_pd(p2, p3), _mm_unpackhi_pd(p0, p1));
+        const __m256d blend =
+            _mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(one, f), m0), _mm256_mul_pd(f, m1));
+        _mm_storeu_ps(t + i, _mm256_cvtpd_ps(_mm256_add_pd(vmn, _mm256_mul_pd(vrange, blend))));
+    }
+    return i;
+}
+#endif
+
 void remap(float *t, size_t n, int B, const float *map, double mn, double range)
 {
     size_t i = 0;
+#if MOX_HAVE_AVX2
+    double *pairs = cpu_has_avx2() && n >= 4096 ? (double *)malloc((size_t)B * 2 * sizeof(double)) : nullptr;
+    if (pairs) {
+        for (int k = 0; k < B; k++) {
+            pairs[2 * k] = map[k];
+            pairs[2 * k + 1] = map[k + 1];
+        }
+        i = remap_avx2(t, n, B, pairs, mn, range);
+        free(pairs);
+    }
+#endif
 #ifdef __SSE2__
     const __m128d vB = _mm_set1_pd((double)B), one = _mm_set1_pd(1.0);
     const __m128d vmn = _mm_set1_pd(mn), vrange = _mm_set1_pd(range);

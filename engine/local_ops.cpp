@@ -306,13 +306,14 @@ inline void turn_sample(const float *s, float *d, int w, int h, int r, int c, in
 }
 
 // A quarter turn is a transpose with one axis reversed.  It runs over
-// square tiles that fit the first-level cache together with their image,
-// so each cache line of either side is fetched once; inside a tile, blocks
-// of 4 x 4 samples are transposed in registers.  The rows and columns
+// square tiles of 128 x 128 samples, four rows at a time, each block of
+// 4 x 4 samples transposed in registers: the 128 image rows a tile writes
+// (one cache line each) stay in the first-level cache while its rows are
+// read, so each cache line of either side is fetched from memory once.  The rows and columns
 // beyond the last whole block are turned one sample at a time.
 void turn_quarter(const float *s, float *d, int w, int h, int clockwise)
 {
-    const int tile = 64;
+    const int tile = 128;
     const int w4 = w & ~3, h4 = h & ~3;
     for (int r0 = 0; r0 < h4; r0 += tile) {
         const int r1 = r0 + tile < h4 ? r0 + tile : h4;

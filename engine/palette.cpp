@@ -10,7 +10,8 @@
 #include "engine/settings.h"
 
 int palette_mode = PALETTE_DATAFILE;
-unsigned char ref_colours[4][3];
+// Until a palette is taken: those of the grey start-up palette.
+unsigned char ref_colours[4][3] = {{0, 0, 0}, {29, 29, 29}, {29, 29, 29}, {63, 63, 63}};
 char water_labels[2][10] = {"118", "0.46"};
 
 static const int ref_entries[4] = {1, 118, 119, 254};

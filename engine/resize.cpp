@@ -14,6 +14,9 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "engine/hf.h"
 #include "engine/msg.h"
@@ -235,14 +238,67 @@ MOX_VECTOR_LOOPS void blend_rows(const float *a, const float *b, int w, double t
         work[j] = (float)(ti * a[j] + t * b[j]);
 }
 
+#if MOX_HAVE_AVX2
+// The blend four columns at a time over whole groups of four; returns how
+// many columns it did.  The resampling likewise: four new columns read
+// four consecutive entries of the working row and the ones after them when
+// their columns follow each other (as they do when the width stays), else
+// the entries one by one.
+MOX_AVX2 int blend_rows_avx2(const float *a, const float *b, int w, double t, float *work)
+{
+    const __m256d vt = _mm256_set1_pd(t), vti = _mm256_set1_pd(1.0 - t);
+    int j = 0;
+    for (; j + 4 <= w; j += 4) {
+        const __m256d va = _mm256_cvtps_pd(_mm_loadu_ps(a + j));
+        const __m256d vb = _mm256_cvtps_pd(_mm_loadu_ps(b + j));
+        _mm_storeu_ps(work + j, _mm256_cvtpd_ps(_mm256_add_pd(_mm256_mul_pd(vti, va), _mm256_mul_pd(vt, vb))));
+    }
+    return j;
+}
+
+
+MOX_AVX2 int resample_avx2(const float *work, const int *col_k, const double *col_s, float *dst,
+                           int nx)
+{
+    const __m256d one = _mm256_set1_pd(1.0);
+    int j = 0;
+    for (; j + 4 <= nx; j += 4) {
+        const int *k = col_k + j;
+        __m128 at, next_at;
+        if (k[3] - k[0] == 3) {
+            at = _mm_loadu_ps(work + k[0]);
+            next_at = _mm_loadu_ps(work + k[0] + 1);
+        } else {
+            at = _mm_setr_ps(work[k[0]], work[k[1]], work[k[2]], work[k[3]]);
+            next_at = _mm_setr_ps(work[k[0] + 1], work[k[1] + 1], work[k[2] + 1], work[k[3] + 1]);
+        }
+        const __m256d s = _mm256_loadu_pd(col_s + j);
+        const __m256d v = _mm256_add_pd(_mm256_mul_pd(s, _mm256_cvtps_pd(next_at)),
+                                        _mm256_mul_pd(_mm256_sub_pd(one, s), _mm256_cvtps_pd(at)));
+        _mm_storeu_ps(dst + j, _mm256_cvtpd_ps(v));
+    }
+    return j;
+}
+#endif
+
 // One output row of one plane: blend two source rows into the working row
 // (with its periodic extra element), then resample the working row.
 void rescale_row(const float *src, int w, int g, int next, double t, float *work,
                  const int *col_k, const double *col_s, float *dst, int nx)
 {
-    blend_rows(src + (size_t)g * w, src + (size_t)next * w, w, t, work);
-    work[w] = work[0];
+    const float *a = src + (size_t)g * w, *b = src + (size_t)next * w;
     int j = 0;
+#if MOX_HAVE_AVX2
+    if (cpu_has_avx2())
+        j = blend_rows_avx2(a, b, w, t, work);
+#endif
+    blend_rows(a + j, b + j, w - j, t, work + j);
+    work[w] = work[0];
+    j = 0;
+#if MOX_HAVE_AVX2
+    if (cpu_has_avx2())
+        j = resample_avx2(work, col_k, col_s, dst, nx);
+#endif
 #ifdef __SSE2__
     const __m128d one = _mm_set1_pd(1.0);
     for (; j + 2 <= nx; j += 2) {

@@ -14,4 +14,22 @@
 #define MOX_VECTOR_LOOPS
 #endif
 
+// Loops written for the 256-bit vector unit, where the processor has one:
+// a function marked MOX_AVX2 may be called only when cpu_has_avx2() says
+// so; its callers keep a path for the baseline instruction set (built alone
+// with -DMOX_NO_AVX2, which is how that path is tested on a processor that
+// has the wider unit).
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(MOX_NO_AVX2)
+#define MOX_HAVE_AVX2 1
+#define MOX_AVX2 __attribute__((target("avx2")))
+inline int cpu_has_avx2()
+{
+    static const int yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+#else
+#define MOX_HAVE_AVX2 0
+inline int cpu_has_avx2() { return 0; }
+#endif
+
 #endif

@@ -342,6 +342,7 @@ int gui_main()
     hooks.pointer_wait = gui_pointer_wait;
     hooks.cmdline_entered = gui_cmdline_entered;
     view3d_install();
+    show2d_install();
     dumps_install();
     const char *dump = getenv("MOXMSGDUMP");
     if (dump && *dump && (msg_dump = fopen(dump, "w")) != nullptr)

@@ -98,9 +98,15 @@ int menu_histogram()
     return D_O_K;
 }
 
-int menu_pal_gray() { return gui_command("pal gray"), D_O_K; }
-int menu_pal_land() { return gui_command("pal land"), D_O_K; }
-int menu_pal_sky() { return gui_command("pal sky"), D_O_K; }
+int type_palette(const char *name)
+{
+    gui_command("pal %s", name);
+    return D_O_K;
+}
+
+int menu_pal_gray() { return type_palette("gray"); }
+int menu_pal_land() { return type_palette("land"); }
+int menu_pal_sky() { return type_palette("sky"); }
 
 int menu_getpal()
 {

@@ -25,6 +25,8 @@ namespace {
 
 BITMAP *canvas;   // the drawing is made here, then shown band by band
 
+}  // namespace
+
 BITMAP *canvas_of(int w, int h)
 {
     if (canvas && (canvas->w != w || canvas->h != h)) {
@@ -35,6 +37,8 @@ BITMAP *canvas_of(int w, int h)
         canvas = create_bitmap_ex(8, w, h);
     return canvas;
 }
+
+namespace {
 
 int x_has_field() { return hf_stack && stacksize > 0 && HF_X->data; }
 
@@ -246,11 +250,10 @@ void nskip_to_list(int row)
         return;
     DIALOG *d = &main_dialog[OBJ_MESHLIST];
     d->d1 = d->d2 = row;
-    if (!(d->flags & D_HIDDEN) && screen) {
-        acquire_bitmap(screen);
+    // object_message hides the pointer and holds the screen itself; holding
+    // it here as well could deadlock the X11 pointer.
+    if (screen)
         redraw_object(d);
-        release_bitmap(screen);
-    }
 }
 
 // ---- buttons

@@ -19,6 +19,9 @@ int view3d(HF x, Token *tokens, int count);
 int fullscreen_begin(int mode, int *w, int *h);
 // After a full-screen drawing: redraws the main dialog over it.
 void fullscreen_end();
+// The memory canvas a picture of w x h is drawn on before it is shown (one
+// for every picture: each is finished before the next begins).
+BITMAP *canvas_of(int w, int h);
 // Clears view_target to colour 0 with the pointer hidden.
 void view_clear();
 // The wait of a full-screen picture: seconds > 0 waits that long, else

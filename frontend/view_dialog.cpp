@@ -9,8 +9,10 @@
 #include <initializer_list>
 
 #include "engine/settings.h"
+#include "engine/view_state.h"
 #include "frontend/dialog_forms.h"
 #include "frontend/gui.h"
+#include "frontend/view3d.h"
 
 #define TXT(s) const_cast<char *>(s)
 #define FN(f) reinterpret_cast<void *>(f)
@@ -139,5 +141,9 @@ int view_params_dialog()
             form.shader = i;
     form.bright_pos = view_params_dlg[VP_BRIGHT_SLIDER].d2;
     view_form_apply(&form, closer == VP_RESET);
+    // A 3-D view on the screen (or nothing yet) is drawn again with the new
+    // parameters; a 2-D picture stays as it is.
+    if (view_kind == VIEW_3D || view_kind == VIEW_NOTHING)
+        view3d_current();
     return D_O_K;
 }

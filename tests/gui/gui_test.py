@@ -716,16 +716,22 @@ def start_xvfb():
     return xvfb, ":" + number
 
 
-def main():
+def gui_args(tools=("Xvfb", "xdotool", "import")):
+    """The workbench tests' options, once the tools they drive are there."""
     ap = argparse.ArgumentParser()
     ap.add_argument("--mox", required=True)
     ap.add_argument("--font", required=True)
     ap.add_argument("--source", required=True)
     ap.add_argument("--modes", type=int, nargs="*", default=[0, 1, 2])
     args = ap.parse_args()
-    for tool in ("Xvfb", "xdotool", "import"):
+    for tool in tools:
         if not shutil.which(tool):
             raise SystemExit("%s is missing (tools/setup.sh installs it)" % tool)
+    return args
+
+
+def main():
+    args = gui_args()
     font = Font(args.font)
 
     # Without a display the program says so and ends with status 1.

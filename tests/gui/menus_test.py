@@ -15,6 +15,7 @@ import os
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 sys.dont_write_bytecode = True  # no cache folder left in the source tree
@@ -191,6 +192,9 @@ def menus_and_files(sess, font, mode):
     time.sleep(0.4)
     alt(sess, "f", "g")
     check(wait_messages(sess, "Logfile closed.\n"), "%s Stop Log types stoplog" % tag)
+    got = gt.msg_tail(font, sess, [">stoplog", "Logfile closed."])
+    check(got[-2:] == [">stoplog", "Logfile closed."],
+          "%s the message window shows the typed stoplog: %s" % (tag, got[-2:]))
 
     # File / Run Script (after the log: a script's end closes the log)
     alt(sess, "f", "r")
@@ -250,20 +254,31 @@ def settings_line(sess, name):
 def dialogs(sess, font):
     # Each dialog's OK writes the setting of a field, Cancel leaves it:
     # the menu keys, the dialog's size and title, the field, the setting.
+    # The 3D Parameters' OK also draws the 3-D view of X again (the view
+    # area shows one).
+    sess.type_line("view r")
+    wait_messages(sess, ">view r\n")
+    time.sleep(1.0)
     rows = (
         (("s",), (200, 300), "Set Variables", (100, 30), "histbins", ("7", "9"),
-         "histbins:    7"),
+         "histbins:    7", None),
         (("v", "s"), (455, 405), "3D Parameters", (360, 265), "nearok", ("0.5", "0.7"),
-         "nearok:      0.500"),
+         "nearok:      0.500", ">view r\n"),
     )
-    for keys, (w, h), title, (fx, fy), name, (ok_text, cancel_text), want in rows:
+    for keys, (w, h), title, (fx, fy), name, (ok_text, cancel_text), want, typed in rows:
         x0, y0, _, _ = centre_box(sess, w, h)
         for text, key in ((ok_text, "Return"), (cancel_text, "Escape")):
+            views = sess.messages().count(typed) if typed else 0
             alt(sess, *keys)
             shown(sess, font, (x0, y0, w, 20), title)
             field_edit(sess, x0 + fx, y0 + fy, text)
             sess.x("key", key)
             time.sleep(0.5)
+            if typed:
+                time.sleep(1.0)
+                n = sess.messages().count(typed) - views
+                check(n == (1 if key == "Return" else 0),
+                      "%s %s types %r %d time(s)" % (title, key, typed, n))
             got = settings_line(sess, name)
             check(got == want, "%s %s: %s" % (title, key, got))
     # Save Orb: the selector, then the orb dialog; OK types saveorb with
@@ -278,7 +293,7 @@ def dialogs(sess, font):
             sess.x("key", "y")
             time.sleep(0.4)
         check(shown(sess, font, (x0, y0, 200, 80), "feature scale"), "the orb dialog opens")
-        field_edit(sess, x0 + 5, y0 + 35, "2")
+        field_edit(sess, x0 + 5, y0 + 35, "2" if key == "Return" else "3")
         sess.x("key", key)
         time.sleep(0.6)
         count = sess.messages().count(">saveorb")
@@ -287,6 +302,69 @@ def dialogs(sess, font):
                   os.path.exists(o), "the orb dialog's OK types saveorb and the level is 2")
         else:
             check(count == before, "the orb dialog's Cancel types nothing")
+            n = sess.messages().count("Recursion level = 2")
+            sess.type_line("saveorb o2.inc")
+            check(wait_messages(sess, ">saveorb o2.inc\n") and
+                  wait_messages(sess, "Recursion level = 2") and
+                  sess.messages().count("Recursion level = 2") == n + 1,
+                  "after Cancel the orb level is still 2")
+
+    # "GIF" chosen in Set Variables' list: the next screen dump is a GIF
+    x0, y0, _, _ = centre_box(sess, 200, 300)
+    alt(sess, "s")
+    shown(sess, font, (x0, y0, 200, 20), "Set Variables")
+    sess.click(x0 + 120, y0 + 230 + 4 + 8)   # row 1 of the dump type list
+    sess.park()
+    sess.x("key", "Return")
+    time.sleep(0.5)
+    sess.x("keydown", "ctrl")
+    sess.x("key", "z")
+    sess.x("keyup", "ctrl")
+    gif = "MKdmp000.gif"   # numbered per type: the first GIF dump
+    alert_box = centre_box(sess, 300, 60)
+    check(shown(sess, font, alert_box, gif), "with GIF chosen Ctrl+Z saves %s" % gif)
+    sess.x("key", "Return")
+    gone(sess, font, alert_box, gif)
+    p = os.path.join(sess.dir, gif)
+    got = identify(p) if os.path.exists(p) else "missing"
+    check(got == "GIF %d %d" % (sess.sw, sess.sh), "%s is a screen-sized GIF: %s" % (gif, got))
+
+
+def help_file_limits(args, display, font):
+    """A help file of our own: a topic taller than the screen opens a window
+    of the screen's height (its text scrolls), and a last topic without its
+    closing line is reported as corrupted."""
+    src = tempfile.mkdtemp(prefix="mox-help-")
+    os.makedirs(os.path.join(src, "resources"))
+    with open(os.path.join(src, "resources", "mox.hlp"), "w") as f:
+        f.write("opening\n#tall\n" + "".join("line %d\n" % i for i in range(100)) +
+                "#\n#broken\nno end\n")
+    sess = gt.Session(argparse.Namespace(mox=args.mox, source=src), display, 0)
+    try:
+        if not check(sess.start(), "-v0 with a help file of 100 lines: main dialog up"):
+            return
+        sess.park()
+        sess.x("type", "--delay", 30, "tall")
+        sess.key("F1")
+        # capped: the window fills the screen's height from its top edge
+        x0 = (sess.sw - gt.HELP_TEXT_W) // 2
+        up = sess.wait(lambda s: text_at(font, s, (x0 + 92, 0, 144, 16), "MOX Command Help"))
+        check(up is not None, "a 100-line topic opens a window at the screen's top")
+        if up:
+            check(gt.close(up.rgb(x0 + 300, sess.sh - 3), gt.grey(160)) and
+                  text_at(font, up, (x0 + 5, 20, 300, 20), "line 0"),
+                  "it reaches the bottom of the screen and starts with the topic's first line")
+        sess.x("key", "Return")
+        time.sleep(0.4)
+        sess.key("End", *(["BackSpace"] * 4))
+        sess.x("type", "--delay", 30, "broken")
+        sess.key("F1")
+        check(shown(sess, font, centre_box(sess, 320, 60), "Helpfile appears to be corrupted"),
+              "a topic running into the end of the file is reported as corrupted")
+        sess.x("key", "Return")
+    finally:
+        sess.stop()
+        shutil.rmtree(src, ignore_errors=True)
 
 
 def quit_by_menu(sess, font):
@@ -302,15 +380,7 @@ def quit_by_menu(sess, font):
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--mox", required=True)
-    ap.add_argument("--font", required=True)
-    ap.add_argument("--source", required=True)
-    ap.add_argument("--modes", type=int, nargs="*", default=[0, 1, 2])
-    args = ap.parse_args()
-    for tool in ("Xvfb", "xdotool", "import", "identify"):
-        if not shutil.which(tool):
-            raise SystemExit("%s is missing (tools/setup.sh installs it)" % tool)
+    args = gt.gui_args(("Xvfb", "xdotool", "import", "identify"))
     font = gt.Font(args.font)
     xvfb, display = gt.start_xvfb()
     try:
@@ -328,6 +398,7 @@ def main():
                 quit_by_menu(sess, font)
             finally:
                 sess.stop()
+        help_file_limits(args, display, font)
     finally:
         stop(xvfb, 5)
     finish("menu check(s) failed", "all menu checks passed")

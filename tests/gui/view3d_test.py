@@ -84,8 +84,17 @@ def view_and_full(sess, font, mode):
 
     # Full screen: the drawing covers the panels until a key.
     sess.type_line("view full; print back")
-    covered = sess.wait(lambda t: not close(t.rgb(sw - 3, sh - 3), grey(100))
-                        and not close(t.rgb(v + 100, 110), grey(140)), 10)
+    # Covered: most of the panels' points no longer show what they showed
+    # (one or two points could meet a shade of the landscape that matches).
+    panel = [(x, y) for x in range(v + 10, sw - 2, 23) for y in range(2, sh - 2, 23)]
+    panel += [(x, y) for x in range(2, v, 23) for y in range(v + 10, sh - 2, 11)]
+    was = [before.rgb(x, y) for x, y in panel]
+
+    def panels_covered(t):
+        gone = sum(1 for (x, y), w in zip(panel, was) if t.rgb(x, y) != w)
+        return gone > len(panel) * 3 // 4
+
+    covered = sess.wait(panels_covered, 20)
     check(covered is not None, "-v%d view3d full covers the screen" % mode)
     if covered:
         check(all(covered.rgb(x, y) in GREYS for x in range(0, sw, 13) for y in range(0, sh, 13)),
