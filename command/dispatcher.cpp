@@ -78,10 +78,6 @@ int dispatch_cmd(int count, Token *tokens)
         int r = row->run(count, tokens);
         if (row->flags & VOCAB_CHANGES)
             hf_changed = 1;
-        if (r == NOT_BUILT) {
-            msg_printf("%s: not built yet\n", row->word);
-            return 1;
-        }
         return (row->flags & VOCAB_RESULT0) ? 0 : r;
     }
 

@@ -12,23 +12,21 @@ static void no_op() {}
 static void no_alert(const char *, const char *, const char *, const char *) {}
 static void no_int(int) {}
 static int answer_no(const char *, const char *) { return 0; }
-// Without the workbench there is no screen: the drawing commands and the
-// palettes (which live in the resource datafile) say so and fail.
-static int no_screen(HF, Token *, int)
+// Without a screen the drawing commands say so and fail, so a script
+// that needs a picture stops there.
+static int no_screen()
 {
     msg_printf("No screen to draw on.\n");
     return 1;
 }
+static int no_view3d(HF, Token *, int) { return no_screen(); }
+static int no_show(HF, Token *, int) { return no_screen(); }
 static int no_dump(const char *)
 {
     msg_printf("No screen to dump.\n");
     return 1;
 }
-static int no_palette(const char *)
-{
-    msg_printf("No screen to show a palette on.\n");
-    return 1;
-}
+static int no_palette(const char *) { return no_screen(); }
 static void no_histogram(const int *, int, int, double, double) {}
 
 void hooks_reset()
@@ -48,8 +46,8 @@ void hooks_reset()
     hooks.mesh_select = no_int;
     hooks.mesh_list_changed = no_op;
     hooks.speaker_tone = no_int;
-    hooks.view3d = no_screen;
-    hooks.show = no_screen;
+    hooks.view3d = no_view3d;
+    hooks.show = no_show;
     hooks.dump = no_dump;
     hooks.palette_set = no_palette;
     hooks.getpalette = getpalette;

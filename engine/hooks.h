@@ -8,10 +8,6 @@
 struct HF;
 typedef char Token[512];
 
-// What an operation of a later stage of building answers until it exists;
-// the dispatcher turns it into "<word>: not built yet".
-enum { NOT_BUILT = -1000 };
-
 struct Frontend_hooks {
     // Message channel: the text just appended, then a redraw of the box.
     void (*msg_tap)(const char *text);

@@ -13,7 +13,7 @@ View_marker l_marker, e_marker;
 void view_state_reset(int w, int h)
 {
     view_kind = VIEW_NOTHING;
-    hf_changed = 0;
+    hf_changed = 1;   // nothing drawn yet is current
     square_mode = 0;
     show_zoom = 1.0f;
     full_screen = 0;
