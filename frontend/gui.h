@@ -145,8 +145,12 @@ int d_cmdbutton_proc(int msg, DIALOG *d, int c);
 int stackwin_redraw();
 void msgwin_redraw();
 
-// Objects whose actions belong to later stages; they draw now.
+// The menu bar (menus.cpp); the save item also answers the scene export's
+// offer to save a heightfield first.
 extern MENU menu_bar[];
+int menu_save_hf();
+
+// Procedures of the other main-dialog objects, each in its own unit.
 int help_button_proc(int msg, DIALOG *d, int c);
 int help_index_button_proc(int msg, DIALOG *d, int c);
 int d_hfview_proc(int msg, DIALOG *d, int c);

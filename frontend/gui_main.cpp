@@ -194,14 +194,8 @@ static int gui_ask_yes_no(const char *l1, const char *l2)
 }
 
 // Runs the File menu's "&Save HF image" item, whatever procedure it has.
-static void gui_save_hf_item()
-{
-    for (MENU *m = menu_bar; m->text; m++)
-        if (m->child && strcmp(m->text, "&File") == 0)
-            for (MENU *i = m->child; i->text; i++)
-                if (strcmp(i->text, "&Save HF image") == 0 && i->proc)
-                    i->proc();
-}
+// The scene export's "save one now?" answer runs the File menu's save item.
+static void gui_save_hf_item() { menu_save_hf(); }
 
 static void gui_pointer_wait(int waiting)
 {

@@ -151,6 +151,8 @@ MENU view_menu[] = {
 
 }  // namespace
 
+int menu_save_hf() { return menu_save(); }
+
 MENU menu_bar[] = {
     {TXT("&File"), nullptr, file_menu, 0, nullptr},
     {TXT("&View"), nullptr, view_menu, 0, nullptr},
