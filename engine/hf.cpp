@@ -107,11 +107,27 @@ int hf_new_unset(HF *hf, int xsize, int ysize, int planes, const char *name)
     return new_planes(hf, xsize, ysize, name, planes == 2 ? 2 : 1, 0);
 }
 
+// Under AddressSanitizer no spare is kept: popped samples are freed at
+// once, so that a pointer still held into them is reported, not quietly
+// handed the next field's samples.
+#if defined(__SANITIZE_ADDRESS__)
+#define MOX_KEEP_SPARE 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MOX_KEEP_SPARE 0
+#endif
+#endif
+#ifndef MOX_KEEP_SPARE
+#define MOX_KEEP_SPARE 1
+#endif
+
 // X's samples become the spare and X's record is emptied.
 static void keep_x_as_spare()
 {
     HF *x = HF_X;
-    if (x->data) {
+    if (!MOX_KEEP_SPARE) {
+        free(x->data);
+    } else if (x->data) {
         release_spare();
         spare_data = x->data;
         spare_count = (size_t)x->xsize * x->ysize * (x->complex ? 2 : 1);
