@@ -3,12 +3,15 @@
 // "dump".  GIF goes through the program's GIF writer with the palette on
 // the screen; every other type through the library's save_bitmap, which
 // picks BMP, PCX or TGA by the extension.  A file that could not be
-// written is reported as such, never confirmed.
+// written is reported as such, never confirmed, and a dump that fails over
+// an existing file leaves that file as it was.
 #include "frontend/dumps.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/hooks.h"
 #include "engine/msg.h"
@@ -20,6 +23,35 @@
 namespace {
 
 int file_there(const char *path) { return exists(path) != 0; }
+
+// The library's saver writes in place; a dump over an existing file is
+// written beside it first (same extension, so the saver picks the same
+// type) and takes its name once complete, so a failed dump keeps the old
+// file.  Devices and the like are written in place.
+int save_bitmap_safely(const char *file, BITMAP *sub, const PALETTE pal)
+{
+    struct stat st;
+    if (stat(file, &st) != 0 || !S_ISREG(st.st_mode))
+        return save_bitmap(file, sub, pal) != 0;
+    const char *dot = strrchr(file, '.');
+    const char *slash = strrchr(file, '/');
+    if (!dot || (slash && dot < slash))
+        return save_bitmap(file, sub, pal) != 0;
+    char temp[DUMP_NAME_SIZE + 32];
+    int n = snprintf(temp, sizeof temp, "%.*s.partXXXXXX%s", (int)(dot - file), file, dot);
+    if (n < 0 || (size_t)n >= sizeof temp)
+        return save_bitmap(file, sub, pal) != 0;
+    int fd = mkstemps(temp, (int)strlen(dot));
+    if (fd < 0)
+        return save_bitmap(file, sub, pal) != 0;
+    fchmod(fd, st.st_mode & 07777);
+    close(fd);
+    if (save_bitmap(temp, sub, pal) != 0 || rename(temp, file) != 0) {
+        unlink(temp);
+        return 1;
+    }
+    return 0;
+}
 
 int write_gif_dump(BITMAP *sub, const PALETTE pal, const char *file)
 {
@@ -61,7 +93,7 @@ int dump_bitmap(BITMAP *bmp, int w, int h, const char *name, const char *label)
         if (strcasecmp(ext, "gif") == 0)
             bad = write_gif_dump(sub, pal, file);
         else
-            bad = save_bitmap(file, sub, pal) != 0;
+            bad = save_bitmap_safely(file, sub, pal);
         destroy_bitmap(sub);
     }
     unscare_mouse();
