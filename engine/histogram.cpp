@@ -35,17 +35,28 @@ enum { PLACE_BLOCK = 1024 };
 // pos is at least a relative 2^-20 from an integer.  The sample is inside
 // the range (0 <= e <= 1 in the extended computation) where v >= lo and pos
 // is at most (1 - 2^-18) x bins; a sample equal to lo is bin 0.  Others get
-// bin[k] = -1, for the extended path.
+// bin[k] = none, for the extended path, and their indices go to miss (the
+// number to *nmiss).  Both return QUICK_AT_LO when a sample equals lo.
+enum { QUICK_AT_LO = 1 };
+
+// Appends the lanes set in mask (of a group starting at k) to miss.
+inline void note_misses(unsigned mask, int k, int32_t *miss, int *nmiss)
+{
+    for (; mask; mask &= mask - 1)
+        miss[(*nmiss)++] = k + __builtin_ctz(mask);
+}
+
 #if MOX_HAVE_AVX2
-// The same eight samples at a time; returns the number of samples placed.
-MOX_AVX2 int quick_bins_single_avx2(const float *p, int n, float lo, float scale, int bins,
-                                    int32_t *bin)
+// The same eight samples at a time; returns the number of samples done.
+MOX_AVX2 int quick_bins_single_avx2(const float *p, int n, float lo, float scale, int bins, int32_t none,
+                                    int32_t *bin, int32_t *miss, int *nmiss, int *flags)
 {
     const __m256 vlo = _mm256_set1_ps(lo), vscale = _mm256_set1_ps(scale);
     const __m256 vbins = _mm256_set1_ps((float)bins), zero = _mm256_setzero_ps();
     const __m256 top = _mm256_set1_ps((float)bins * (1.0f - 0x1p-18f));
     const __m256 margin = _mm256_set1_ps(0x1p-20f), one = _mm256_set1_ps(1.0f);
-    const __m256i none = _mm256_set1_epi32(-1);
+    const __m256i vnone = _mm256_set1_epi32(none);
+    __m256i seen = _mm256_setzero_si256();
     int k = 0;
     for (; k + 8 <= n; k += 8) {
         const __m256 v = _mm256_loadu_ps(p + k);
@@ -56,29 +67,36 @@ MOX_AVX2 int quick_bins_single_avx2(const float *p, int n, float lo, float scale
         __m256 ok = _mm256_and_ps(_mm256_cmp_ps(pos, zero, _CMP_GE_OQ), _mm256_cmp_ps(pos, top, _CMP_LE_OQ));
         ok = _mm256_and_ps(ok, _mm256_and_ps(_mm256_cmp_ps(frac, room, _CMP_GT_OQ),
                                              _mm256_cmp_ps(_mm256_sub_ps(one, frac), room, _CMP_GT_OQ)));
-        const __m256i at_lo = _mm256_castps_si256(_mm256_cmp_ps(v, vlo, _CMP_EQ_OQ));
-        const __m256i okm = _mm256_castps_si256(ok);
-        __m256i b = _mm256_or_si256(_mm256_and_si256(okm, ik), _mm256_andnot_si256(okm, none));
-        b = _mm256_andnot_si256(at_lo, b);
-        _mm256_storeu_si256((__m256i *)(bin + k), b);
+        const __m256 at_lo = _mm256_cmp_ps(v, vlo, _CMP_EQ_OQ);
+        ok = _mm256_or_ps(ok, at_lo);
+        const __m256i b = _mm256_andnot_si256(_mm256_castps_si256(at_lo), ik);
+        _mm256_storeu_si256((__m256i *)(bin + k), _mm256_blendv_epi8(vnone, b, _mm256_castps_si256(ok)));
+        seen = _mm256_or_si256(seen, _mm256_castps_si256(at_lo));
+        const unsigned missed = (unsigned)_mm256_movemask_ps(ok) ^ 0xFFu;
+        if (missed)
+            note_misses(missed, k, miss, nmiss);
     }
+    *flags |= _mm256_movemask_ps(_mm256_castsi256_ps(seen)) ? QUICK_AT_LO : 0;
     return k;
 }
 #endif
 
-void quick_bins_single(const float *p, int n, float lo, float scale, int bins, int32_t *bin)
+int quick_bins_single(const float *p, int n, float lo, float scale, int bins, int32_t none, int32_t *bin,
+                      int32_t *miss, int *nmiss)
 {
-    int k = 0;
+    int k = 0, flags = 0;
+    *nmiss = 0;
 #if MOX_HAVE_AVX2
     if (cpu_has_avx2())
-        k = quick_bins_single_avx2(p, n, lo, scale, bins, bin);
+        k = quick_bins_single_avx2(p, n, lo, scale, bins, none, bin, miss, nmiss, &flags);
 #endif
 #ifdef __SSE2__
     const __m128 vlo = _mm_set1_ps(lo), vscale = _mm_set1_ps(scale);
     const __m128 vbins = _mm_set1_ps((float)bins), zero = _mm_setzero_ps();
     const __m128 top = _mm_set1_ps((float)bins * (1.0f - 0x1p-18f));
     const __m128 margin = _mm_set1_ps(0x1p-20f), one = _mm_set1_ps(1.0f);
-    const __m128i none = _mm_set1_epi32(-1);
+    const __m128i vnone = _mm_set1_epi32(none);
+    __m128i seen = _mm_setzero_si128();
     for (; k + 4 <= n; k += 4) {
         const __m128 v = _mm_loadu_ps(p + k);
         const __m128 pos = _mm_mul_ps(_mm_mul_ps(_mm_sub_ps(v, vlo), vscale), vbins);
@@ -88,17 +106,25 @@ void quick_bins_single(const float *p, int n, float lo, float scale, int bins, i
         __m128 ok = _mm_and_ps(_mm_cmpge_ps(pos, zero), _mm_cmple_ps(pos, top));
         ok = _mm_and_ps(ok, _mm_and_ps(_mm_cmpgt_ps(frac, room),
                                        _mm_cmpgt_ps(_mm_sub_ps(one, frac), room)));
-        const __m128i at_lo = _mm_castps_si128(_mm_cmpeq_ps(v, vlo));
+        const __m128 at_lo = _mm_cmpeq_ps(v, vlo);
+        ok = _mm_or_ps(ok, at_lo);
         const __m128i okm = _mm_castps_si128(ok);
-        __m128i b = _mm_or_si128(_mm_and_si128(okm, ik), _mm_andnot_si128(okm, none));
-        b = _mm_andnot_si128(at_lo, b);
-        _mm_storeu_si128((__m128i *)(bin + k), b);
+        const __m128i b = _mm_andnot_si128(_mm_castps_si128(at_lo), ik);
+        _mm_storeu_si128((__m128i *)(bin + k), _mm_or_si128(_mm_and_si128(okm, b), _mm_andnot_si128(okm, vnone)));
+        seen = _mm_or_si128(seen, _mm_castps_si128(at_lo));
+        const unsigned missed = (unsigned)_mm_movemask_ps(ok) ^ 0xFu;
+        if (missed)
+            note_misses(missed, k, miss, nmiss);
     }
+    flags |= _mm_movemask_ps(_mm_castsi128_ps(seen)) ? QUICK_AT_LO : 0;
 #else
     (void)lo, (void)scale, (void)bins;
 #endif
-    for (; k < n; k++)
-        bin[k] = -1;
+    for (; k < n; k++) {
+        bin[k] = none;
+        miss[(*nmiss)++] = k;
+    }
+    return flags;
 }
 
 // The quick pass holds for finite, positive factors and bin counts whose
@@ -180,11 +206,13 @@ inline int place_misses(__m128d pos)
 enum { REMAP_BLOCK = 256 };
 
 #if MOX_HAVE_AVX2
-// Four samples at a time; returns the number of samples done, and each of
-// the four lanes' minimum and maximum, every lane starting from first.
+// Four samples at a time; returns the number of samples done, and with
+// Track each of the four lanes' minimum and maximum, every lane starting
+// from first.
 // Where pos passes the test above, its rounding to single precision is
 // done on its bits (half a float's last place added, the bits below it
 // cleared), and the truncation of h in double precision.
+template <bool Track>
 MOX_AVX2 size_t remap_avx2(const float *v, float *out, size_t n, const Remap &r, float first,
                            float *lo_lanes, float *hi_lanes)
 {
@@ -236,8 +264,10 @@ MOX_AVX2 size_t remap_avx2(const float *v, float *out, size_t n, const Remap &r,
             const __m256d blend = _mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(one, f), m0), _mm256_mul_pd(f, m1));
             const __m128 o = _mm256_cvtpd_ps(_mm256_add_pd(vmn, _mm256_mul_pd(vrange, blend)));
             _mm_storeu_ps(ob + j, o);
-            lo = _mm_min_ps(o, lo);
-            hi = _mm_max_ps(o, hi);
+            if (Track) {
+                lo = _mm_min_ps(o, lo);
+                hi = _mm_max_ps(o, hi);
+            }
         }
         if (m < REMAP_BLOCK) {
             i0 += m;
@@ -252,6 +282,7 @@ MOX_AVX2 size_t remap_avx2(const float *v, float *out, size_t n, const Remap &r,
 
 #ifdef __SSE2__
 // The same with two samples in each half of four.
+template <bool Track>
 size_t remap_sse2(const float *v, float *out, size_t n, const Remap &r, float first,
                   float *lo_lanes, float *hi_lanes)
 {
@@ -286,8 +317,10 @@ size_t remap_sse2(const float *v, float *out, size_t n, const Remap &r, float fi
         }
         const __m128 both = _mm_movelh_ps(o[0], o[1]);
         _mm_storeu_ps(out + i, both);
-        lo = _mm_min_ps(both, lo);
-        hi = _mm_max_ps(both, hi);
+        if (Track) {
+            lo = _mm_min_ps(both, lo);
+            hi = _mm_max_ps(both, hi);
+        }
     }
     _mm_storeu_ps(lo_lanes, lo);
     _mm_storeu_ps(hi_lanes, hi);
@@ -296,7 +329,9 @@ size_t remap_sse2(const float *v, float *out, size_t n, const Remap &r, float fi
 #endif
 
 // The whole remap into out (n at least 1), with out's range in *lo and *hi.
-void remap(const float *v, float *out, size_t n, const Remap &r, int quick, float *lo, float *hi)
+// When known, the range is known beforehand (known_range) and not looked for.
+void remap(const float *v, float *out, size_t n, const Remap &r, int quick, int known, float *lo,
+           float *hi)
 {
     size_t done = 0, scanned = 0;
 #ifdef __SSE2__
@@ -305,18 +340,22 @@ void remap(const float *v, float *out, size_t n, const Remap &r, int quick, floa
         float ls[4], hs[4];
 #if MOX_HAVE_AVX2
         if (cpu_has_avx2())
-            done = remap_avx2(v, out, n, r, out[0], ls, hs);
+            done = known ? remap_avx2<false>(v, out, n, r, out[0], ls, hs)
+                         : remap_avx2<true>(v, out, n, r, out[0], ls, hs);
         else
 #endif
-            done = remap_sse2(v, out, n, r, out[0], ls, hs);
+            done = known ? remap_sse2<false>(v, out, n, r, out[0], ls, hs)
+                         : remap_sse2<true>(v, out, n, r, out[0], ls, hs);
         // Where only the scan itself can tell, it runs over everything.
-        if (lanes_agree(ls, 4, 1, lo) && lanes_agree(hs, 4, 0, hi))
+        if (!known && lanes_agree(ls, 4, 1, lo) && lanes_agree(hs, 4, 0, hi))
             scanned = done;
     }
 #else
     (void)quick;
 #endif
     remap_exact(v, out, done, n, r);
+    if (known)
+        return;
     if (scanned == 0) {
         *lo = *hi = out[0];
         scanned = 1;
@@ -324,23 +363,48 @@ void remap(const float *v, float *out, size_t n, const Remap &r, int quick, floa
     range_scan(out, scanned, n, lo, hi);
 }
 
-// Counts the bins of groups of four samples into four sets of counts
-// (stride apart), one set for each sample of a group, while every bin of a
-// group is placed; returns the number of samples counted.
-int count_placed(const int32_t *bin, int m, int *count, size_t stride)
+// The result's range without a look at the results, where the map allows
+// it: with every map entry in 0 .. 1 (none -0), map[0] = 0 and map[B] = 1,
+// each blend (1 - f) x m0 + f x m1 lies in 0 .. 1 after its roundings (the
+// products of non-negative factors round to at most 1 - f and f, whose sum
+// rounds to at most 1), so every result lies between those of t = 0 and
+// t = 1, the results of samples equal to min and max, which both occur
+// (seen_lo, seen_hi).  No result is -0 (a sum with a positive or +0 term),
+// so a lowest result of 0 is +0 in every sample (only a negative min, the
+// lowest result then, lets a sum round to -0); a highest of 0 could be
+// either sign and is left to the scan.  Returns 0 where it cannot tell.
+int known_range(const Remap &r, float fmn, float fmx, int seen_lo, int seen_hi, float *lo, float *hi)
+{
+    if (!seen_lo || !seen_hi || r.map[0] != 0.0f || r.map[r.B] != 1.0f)
+        return 0;
+    for (int i = 0; i <= r.B; i++)
+        if (!(r.map[i] >= 0.0f && r.map[i] <= 1.0f) || std::signbit(r.map[i]))
+            return 0;
+    const float t0 = place_extended(fmn, r), t1 = place_extended(fmx, r);
+    if (t0 != 0.0f || t1 != 1.0f)
+        return 0;
+    const float a = remap_one(t0, r), b = remap_one(t1, r);
+    if (b == 0.0f || (a == 0.0f && std::signbit(a)))
+        return 0;
+    *lo = a;
+    *hi = b;
+    return 1;
+}
+
+// Counts m bins into four sets of counts (stride apart), one set for each
+// sample of a group of four.
+void count_all(const int32_t *bin, int m, int *count, size_t stride)
 {
     int *c0 = count, *c1 = count + stride, *c2 = count + 2 * stride, *c3 = count + 3 * stride;
     int j = 0;
     for (; j + 4 <= m; j += 4) {
-        const int32_t b0 = bin[j], b1 = bin[j + 1], b2 = bin[j + 2], b3 = bin[j + 3];
-        if ((b0 | b1 | b2 | b3) < 0)
-            break;
-        c0[b0]++;
-        c1[b1]++;
-        c2[b2]++;
-        c3[b3]++;
+        c0[bin[j]]++;
+        c1[bin[j + 1]]++;
+        c2[bin[j + 2]]++;
+        c3[bin[j + 3]]++;
     }
-    return j;
+    for (; j < m; j++)
+        c0[bin[j]]++;
 }
 
 // The bin of one sample in extended precision, B for a sample equal to
@@ -379,11 +443,12 @@ int hh_hist(int bins, int **counts)
     const size_t n = (size_t)x->xsize * x->ysize;
     const float *p = x->data;
     const int quick = quick_place_ok(mn, f, bins) && bins <= (1 << 20);
-    int32_t bin[PLACE_BLOCK];
+    int32_t bin[PLACE_BLOCK], miss[PLACE_BLOCK];
+    int nmiss;
     for (size_t i0 = 0; i0 < n; i0 += PLACE_BLOCK) {
         const int m = n - i0 < PLACE_BLOCK ? (int)(n - i0) : PLACE_BLOCK;
         if (quick)
-            quick_bins_single(p + i0, m, mn, f, bins, bin);
+            quick_bins_single(p + i0, m, mn, f, bins, -1, bin, miss, &nmiss);
         else
             for (int j = 0; j < m; j++)
                 bin[j] = -1;
@@ -431,7 +496,7 @@ int equalize(double amount)
     // Four sets of counts, one for every fourth sample, so that a run of
     // samples in one bin does not wait on its own increments; summed into
     // the first set.
-    const size_t stride = (size_t)B + 1;
+    const size_t stride = (size_t)B + 2;
     int *count = B >= 1 ? (int *)calloc(4 * stride, sizeof(int)) : nullptr;
     float *map = B >= 1 ? (float *)malloc(stride * sizeof(float)) : nullptr;
     double *pairs = B >= 1 ? (double *)malloc((size_t)B * 2 * sizeof(double)) : nullptr;
@@ -449,29 +514,37 @@ int equalize(double amount)
     const float scale = (float)inv;
     const int quick = quick_place_ok(mn, inv, B) && std::isfinite(range);
     const int quick_bins = quick && std::isnormal(scale) && B <= (1 << 20);
-    int32_t bin[PLACE_BLOCK];
+    // Samples the quick pass leaves to the extended one are counted first
+    // in the spare bin B + 1 of each set, which nothing reads.
+    const int32_t spare_bin = quick_bins ? B + 1 : 0;
+    int32_t bin[PLACE_BLOCK], miss[PLACE_BLOCK];
+    // Whether samples equal to min and to max occur; the quick pass never
+    // places a sample equal to max.
+    int seen_lo = 0, seen_hi = 0;
     for (size_t i0 = 0; i0 < n; i0 += PLACE_BLOCK) {
         const int m = n - i0 < PLACE_BLOCK ? (int)(n - i0) : PLACE_BLOCK;
-        if (quick_bins)
-            quick_bins_single(p + i0, m, x->min, scale, B, bin);
-        else
+        int nmiss = 0;
+        if (quick_bins) {
+            seen_lo |= quick_bins_single(p + i0, m, x->min, scale, B, spare_bin, bin, miss, &nmiss) & QUICK_AT_LO;
+            count_all(bin, m, count, stride);
+        } else {
             for (int j = 0; j < m; j++)
-                bin[j] = -1;
-        int j = 0;
-        while (j < m) {
-            j += count_placed(bin + j, m - j, count, stride);
-            for (const int end = j + 4 < m ? j + 4 : m; j < end; j++) {
-                long long b = bin[j];
-                if (b < 0 && (b = bin_extended(p[i0 + j], mn, mx, range, B)) < 0) {
-                    msg_printf("equalize internal error! HF min/max inaccurate.\n");
-                    free(count);
-                    free(map);
-                    free(pairs);
-                    hf_free(&res);
-                    return 1;
-                }
-                count[b]++;
+                miss[nmiss++] = j;
+        }
+        for (int q = 0; q < nmiss; q++) {
+            const float v = p[i0 + miss[q]];
+            seen_lo |= v == x->min;
+            seen_hi |= v == x->max;
+            const long long b = bin_extended(v, mn, mx, range, B);
+            if (b < 0) {
+                msg_printf("equalize internal error! HF min/max inaccurate.\n");
+                free(count);
+                free(map);
+                free(pairs);
+                hf_free(&res);
+                return 1;
             }
+            count[b]++;
         }
     }
     for (size_t i = 0; i < stride; i++)
@@ -491,7 +564,8 @@ int equalize(double amount)
         pairs[2 * k + 1] = map[k + 1];
     }
     const Remap r = {mn, range, inv, B, map, pairs};
-    remap(p, res.data, n, r, quick, &res.min, &res.max);
+    const int known = known_range(r, x->min, x->max, seen_lo, seen_hi, &res.min, &res.max);
+    remap(p, res.data, n, r, quick, known, &res.min, &res.max);
     free(count);
     free(map);
     free(pairs);

@@ -490,6 +490,42 @@ TEST_F(Reference, EqualizeRefusesAStaleRangeAndKeepsX)
     EXPECT_NE(said.find("equalize internal error! HF min/max inaccurate.\n"), std::string::npos);
 }
 
+TEST_F(Reference, EqualizeRangeComesFromTheResultsWhereTheStoredRangeIsWide)
+{
+    // A stored range wider than the samples, and fields whose extremes are
+    // zeros of either sign: the result's range is still that of its samples.
+    struct Case {
+        float widen_lo, widen_hi;
+        float zero;  // written over a few samples, with the range made to end there
+    };
+    const Case cases[] = {{0.25f, 0.0f, 1.0f}, {0.0f, 0.5f, 1.0f}, {0.0f, 0.0f, -0.0f}, {0.0f, 0.0f, 0.0f}};
+    for (const Case &c : cases)
+        for (double amount : {1.0, 0.3, 0.0}) {
+            histbins = 1000;
+            std::vector<float> v = hard_field(40, 30, 1);
+            if (c.zero != 1.0f) {
+                for (float &s : v)
+                    s = std::fabs(s);
+                for (size_t i : {0, 7, 400, 1199})
+                    v[i] = c.zero;
+                v[3] = -0.0f;
+                v[9] = 0.0f;
+            }
+            HF *x = push(40, 30, v);
+            x->min -= c.widen_lo;
+            x->max += c.widen_hi;
+            const float mn = x->min, mx = x->max;
+            const std::vector<float> want = ref_equalize(v, mn, mx, 1000, amount);
+            ASSERT_FALSE(want.empty());
+            ASSERT_EQ(equalize(amount), 0);
+            EXPECT_TRUE(same_bits(x_samples(), want));
+            float lo, hi;
+            ref_range(want, &lo, &hi);
+            EXPECT_TRUE(same_bits({HF_X->min, HF_X->max}, {lo, hi}))
+                << "widened by " << c.widen_lo << ", " << c.widen_hi << ", amount " << amount;
+        }
+}
+
 TEST_F(Reference, RescaleMatchesTheRowBlend)
 {
     for (const Size &z : sizes)
