@@ -146,7 +146,11 @@ struct Remap {
     double mn, range, inv;  // inv = 1 / range
     int B;
     const float *map;       // B + 1 entries
-    const double *pairs;    // map[k] and map[k + 1] side by side, k < B
+    const double *pairs;    // map[k] and map[k + 1] side by side, k < B; then map[B], 0
+    // Whether a sample at t = 1 may take k = B, f = 0 instead of k = B - 1,
+    // f = 1: the same result, 0 x map[B - 1] + 1 x map[B] against 1 x map[B]
+    // + 0 x 0, where map[B] is 1 and map[B - 1] finite.
+    int unclamped;
 };
 
 inline float place_extended(float v, const Remap &r)
@@ -218,7 +222,7 @@ MOX_AVX2 size_t remap_avx2(const float *v, float *out, size_t n, const Remap &r,
 {
     const __m256d vmn = _mm256_set1_pd(r.mn), vinv = _mm256_set1_pd(r.inv);
     const __m256d vB = _mm256_set1_pd((double)r.B), one = _mm256_set1_pd(1.0);
-    const __m256d vrange = _mm256_set1_pd(r.range), last = _mm256_set1_pd((double)(r.B - 1));
+    const __m256d vrange = _mm256_set1_pd(r.range);
     const __m256i keep = _mm256_set1_epi64x(0x7FFFFFFF1FFFFFFFll);
     const __m256i base = _mm256_set1_epi64x((1ll << 32) | MID_LOW);
     const __m256i sign = _mm256_set1_epi32((int)SIGN32);
@@ -227,7 +231,10 @@ MOX_AVX2 size_t remap_avx2(const float *v, float *out, size_t n, const Remap &r,
     const __m256i half_ulp = _mm256_set1_epi64x(0x10000000), float_bits = _mm256_set1_epi64x(~0x1FFFFFFFll);
     const double *pairs = r.pairs;
     alignas(32) double fs[REMAP_BLOCK];
-    alignas(32) uint32_t ks[REMAP_BLOCK];  // 2 k, where k's pair starts
+    // 2 k, where k's pair starts, in the low half of each: 2 k + 2^52 in
+    // double precision is exact and holds 2 k in its low bits.
+    alignas(32) uint64_t ks[REMAP_BLOCK];
+    const __m256d index_bias = _mm256_set1_pd(0x1p52);
     __m128 lo = _mm_set1_ps(first), hi = lo;
     size_t i0 = 0;
     for (; i0 + 4 <= n; i0 += REMAP_BLOCK) {
@@ -245,20 +252,18 @@ MOX_AVX2 size_t remap_avx2(const float *v, float *out, size_t n, const Remap &r,
                 t = _mm256_cvtps_pd(_mm_load_ps(redo));
             }
             const __m256d h = _mm256_mul_pd(vB, t);
-            const __m256d kd = _mm256_min_pd(_mm256_round_pd(h, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC), last);
+            const __m256d kd = _mm256_round_pd(h, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
             _mm256_store_pd(fs + j, _mm256_sub_pd(h, kd));
-            const __m128i k = _mm256_cvttpd_epi32(kd);
-            _mm_store_si128((__m128i *)(ks + j), _mm_add_epi32(k, k));
+            _mm256_store_pd((double *)(ks + j), _mm256_add_pd(_mm256_add_pd(kd, kd), index_bias));
         }
         float *ob = out + i0;
         for (size_t j = 0; j < m; j += 4) {
-            uint64_t k01, k23;
-            memcpy(&k01, ks + j, sizeof k01);
-            memcpy(&k23, ks + j + 2, sizeof k23);
-            const __m256d a = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(pairs + (uint32_t)k01)),
-                                                   _mm_loadu_pd(pairs + (uint32_t)k23), 1);
-            const __m256d b = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(pairs + (k01 >> 32))),
-                                                   _mm_loadu_pd(pairs + (k23 >> 32)), 1);
+            const uint32_t k0 = (uint32_t)ks[j], k1 = (uint32_t)ks[j + 1];
+            const uint32_t k2 = (uint32_t)ks[j + 2], k3 = (uint32_t)ks[j + 3];
+            const __m256d a = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(pairs + k0)),
+                                                   _mm_loadu_pd(pairs + k2), 1);
+            const __m256d b = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(pairs + k1)),
+                                                   _mm_loadu_pd(pairs + k3), 1);
             const __m256d m0 = _mm256_unpacklo_pd(a, b), m1 = _mm256_unpackhi_pd(a, b);
             const __m256d f = _mm256_load_pd(fs + j);
             const __m256d blend = _mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(one, f), m0), _mm256_mul_pd(f, m1));
@@ -339,7 +344,7 @@ void remap(const float *v, float *out, size_t n, const Remap &r, int quick, int 
         out[0] = remap_one(place_extended(v[0], r), r);
         float ls[4], hs[4];
 #if MOX_HAVE_AVX2
-        if (cpu_has_avx2())
+        if (cpu_has_avx2() && r.unclamped)
             done = known ? remap_avx2<false>(v, out, n, r, out[0], ls, hs)
                          : remap_avx2<true>(v, out, n, r, out[0], ls, hs);
         else
@@ -499,7 +504,7 @@ int equalize(double amount)
     const size_t stride = (size_t)B + 2;
     int *count = B >= 1 ? (int *)calloc(4 * stride, sizeof(int)) : nullptr;
     float *map = B >= 1 ? (float *)malloc(stride * sizeof(float)) : nullptr;
-    double *pairs = B >= 1 ? (double *)malloc((size_t)B * 2 * sizeof(double)) : nullptr;
+    double *pairs = B >= 1 ? (double *)malloc(stride * 2 * sizeof(double)) : nullptr;
     if (!count || !map || !pairs) {
         msg_printf("Could not allocate memory for histogram.\n");
         free(count);
@@ -563,7 +568,9 @@ int equalize(double amount)
         pairs[2 * k] = map[k];
         pairs[2 * k + 1] = map[k + 1];
     }
-    const Remap r = {mn, range, inv, B, map, pairs};
+    pairs[2 * B] = map[B];
+    pairs[2 * B + 1] = 0.0;
+    const Remap r = {mn, range, inv, B, map, pairs, map[B] == 1.0f && std::isfinite(map[B - 1])};
     const int known = known_range(r, x->min, x->max, seen_lo, seen_hi, &res.min, &res.max);
     remap(p, res.data, n, r, quick, known, &res.min, &res.max);
     free(count);
