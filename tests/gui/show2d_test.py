@@ -142,11 +142,9 @@ def expected_readout(v, qx, qy, mode="Sample"):
             "scaled:%1.2f" % h]
 
 
-def drag_readout(sess, font):
-    """A held left button on the picture shows the read-out at the pointer."""
-    v = sess.v
-    qx, qy = v // 2, v // 4
-    mx, my = 5 + qx, 5 + qy
+def press_for_readout(sess, font, mx, my, title):
+    """Presses the left button at (mx, my) and waits for the read-out whose
+    first line is title; its lines as shown (the button stays down)."""
     sess.x("mousemove", mx, my)
     time.sleep(0.2)
     sess.x("mousedown", 1)
@@ -154,9 +152,18 @@ def drag_readout(sess, font):
 
     def shown(s):
         got[:] = readout_lines(sess, font, mx, my, s)
-        return got[:1] == ["Sample"]
+        return got[:1] == [title]
 
     sess.wait(shown, 4)
+    return got
+
+
+def drag_readout(sess, font):
+    """A held left button on the picture shows the read-out at the pointer."""
+    v = sess.v
+    qx, qy = v // 2, v // 4
+    mx, my = 5 + qx, 5 + qy
+    got = press_for_readout(sess, font, mx, my, "Sample")
     want = expected_readout(v, qx, qy)
     check(got == want, "-v%d drag read-out at (%d, %d): %s" % (sess.mode, qx, qy, got))
     # the read-out follows the pointer
@@ -251,16 +258,7 @@ def eye_release(sess, font):
     check(popup_choose(sess, font, "Eye"), "-v%d the popup offers Eye" % sess.mode)
     qx, qy = 3 * v // 4, v // 2 + v // 8
     mx, my = 5 + qx, 5 + qy
-    sess.x("mousemove", mx, my)
-    time.sleep(0.2)
-    sess.x("mousedown", 1)
-    got = []
-
-    def shown(s):
-        got[:] = readout_lines(sess, font, mx, my, s)
-        return got[:1] == ["Eye"]
-
-    sess.wait(shown, 4)
+    got = press_for_readout(sess, font, mx, my, "Eye")
     check(got[:1] == ["Eye"] and got[-1:] == ["Eye height 1.60"],
           "-v%d Eye read-out with the eye's height: %s" % (sess.mode, got))
     sess.x("mouseup", 1)
