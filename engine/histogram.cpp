@@ -47,36 +47,48 @@ inline void note_misses(unsigned mask, int k, int32_t *miss, int *nmiss)
 }
 
 #if MOX_HAVE_AVX2
-// The same eight samples at a time; returns the number of samples done.
+// The same eight samples at a time, by another test that costs less: pos
+// = (v - lo) x (scale x bins) has the same error bound, and its products
+// with 1 - 2^-20 and 1 + 2^-20 bracket the extended value strictly, so
+// where both truncate to one bin below bins that is the extended bin.  The
+// range is checked by the block's least sample: every sample of a block
+// with one below lo goes the extended way, which finds it; a sample equal
+// to lo gives pos = 0 and is bin 0.  A NaN truncates to no bin and goes
+// the extended way too.  Returns the number of samples done.
 MOX_AVX2 int quick_bins_single_avx2(const float *p, int n, float lo, float scale, int bins, int32_t none,
                                     int32_t *bin, int32_t *miss, int *nmiss, int *flags)
 {
-    const __m256 vlo = _mm256_set1_ps(lo), vscale = _mm256_set1_ps(scale);
-    const __m256 vbins = _mm256_set1_ps((float)bins), zero = _mm256_setzero_ps();
-    const __m256 top = _mm256_set1_ps((float)bins * (1.0f - 0x1p-18f));
-    const __m256 margin = _mm256_set1_ps(0x1p-20f), one = _mm256_set1_ps(1.0f);
-    const __m256i vnone = _mm256_set1_epi32(none);
-    __m256i seen = _mm256_setzero_si256();
+    const __m256 vlo = _mm256_set1_ps(lo), vstep = _mm256_set1_ps(scale * (float)bins);
+    const __m256 down = _mm256_set1_ps(1.0f - 0x1p-20f), up = _mm256_set1_ps(1.0f + 0x1p-20f);
+    const __m256i vnone = _mm256_set1_epi32(none), last = _mm256_set1_epi32(bins - 1);
+    __m256 least = _mm256_set1_ps(INFINITY);
     int k = 0;
     for (; k + 8 <= n; k += 8) {
         const __m256 v = _mm256_loadu_ps(p + k);
-        const __m256 pos = _mm256_mul_ps(_mm256_mul_ps(_mm256_sub_ps(v, vlo), vscale), vbins);
-        const __m256i ik = _mm256_cvttps_epi32(pos);
-        const __m256 frac = _mm256_sub_ps(pos, _mm256_cvtepi32_ps(ik));
-        const __m256 room = _mm256_mul_ps(pos, margin);
-        __m256 ok = _mm256_and_ps(_mm256_cmp_ps(pos, zero, _CMP_GE_OQ), _mm256_cmp_ps(pos, top, _CMP_LE_OQ));
-        ok = _mm256_and_ps(ok, _mm256_and_ps(_mm256_cmp_ps(frac, room, _CMP_GT_OQ),
-                                             _mm256_cmp_ps(_mm256_sub_ps(one, frac), room, _CMP_GT_OQ)));
-        const __m256 at_lo = _mm256_cmp_ps(v, vlo, _CMP_EQ_OQ);
-        ok = _mm256_or_ps(ok, at_lo);
-        const __m256i b = _mm256_andnot_si256(_mm256_castps_si256(at_lo), ik);
-        _mm256_storeu_si256((__m256i *)(bin + k), _mm256_blendv_epi8(vnone, b, _mm256_castps_si256(ok)));
-        seen = _mm256_or_si256(seen, _mm256_castps_si256(at_lo));
-        const unsigned missed = (unsigned)_mm256_movemask_ps(ok) ^ 0xFFu;
+        const __m256 pos = _mm256_mul_ps(_mm256_sub_ps(v, vlo), vstep);
+        const __m256i a = _mm256_cvttps_epi32(_mm256_mul_ps(pos, down));
+        const __m256i b = _mm256_cvttps_epi32(_mm256_mul_ps(pos, up));
+        const __m256i ok = _mm256_and_si256(_mm256_cmpeq_epi32(a, b), _mm256_cmpeq_epi32(_mm256_min_epu32(b, last), b));
+        _mm256_storeu_si256((__m256i *)(bin + k), _mm256_blendv_epi8(vnone, a, ok));
+        least = _mm256_min_ps(least, v);
+        const unsigned missed = (unsigned)_mm256_movemask_ps(_mm256_castsi256_ps(ok)) ^ 0xFFu;
         if (missed)
             note_misses(missed, k, miss, nmiss);
     }
-    *flags |= _mm256_movemask_ps(_mm256_castsi256_ps(seen)) ? QUICK_AT_LO : 0;
+    alignas(32) float lanes[8];
+    _mm256_store_ps(lanes, least);
+    float m = lanes[0];
+    for (int q = 1; q < 8; q++)
+        m = lanes[q] < m ? lanes[q] : m;
+    if (m < lo) {
+        *nmiss = 0;
+        for (int j = 0; j < k; j++) {
+            bin[j] = none;
+            miss[(*nmiss)++] = j;
+        }
+    } else if (m == lo) {
+        *flags |= QUICK_AT_LO;
+    }
     return k;
 }
 #endif
@@ -206,8 +218,9 @@ inline int place_misses(__m128d pos)
 
 // The vector loops go through the samples in blocks, each in two passes:
 // the first finds every sample's k and f, the second blends, so that
-// neither holds a long chain of dependent steps.
-enum { REMAP_BLOCK = 256 };
+// neither holds a long chain of dependent steps.  A small block keeps both
+// passes' notes in the nearest cache.
+enum { REMAP_BLOCK = 64 };
 
 #if MOX_HAVE_AVX2
 // Four samples at a time; returns the number of samples done, and with
@@ -215,7 +228,10 @@ enum { REMAP_BLOCK = 256 };
 // from first.
 // Where pos passes the test above, its rounding to single precision is
 // done on its bits (half a float's last place added, the bits below it
-// cleared), and the truncation of h in double precision.
+// cleared), and the truncation of h in double precision.  The test is
+// done on both halves at once: pos is never negative here, so the low
+// half less the midpoint's start, kept to its 29 bits, and the high half
+// less one, kept to 31, compare as signed numbers.
 template <bool Track>
 MOX_AVX2 size_t remap_avx2(const float *v, float *out, size_t n, const Remap &r, float first,
                            float *lo_lanes, float *hi_lanes)
@@ -223,16 +239,14 @@ MOX_AVX2 size_t remap_avx2(const float *v, float *out, size_t n, const Remap &r,
     const __m256d vmn = _mm256_set1_pd(r.mn), vinv = _mm256_set1_pd(r.inv);
     const __m256d vB = _mm256_set1_pd((double)r.B), one = _mm256_set1_pd(1.0);
     const __m256d vrange = _mm256_set1_pd(r.range);
-    const __m256i keep = _mm256_set1_epi64x(0x7FFFFFFF1FFFFFFFll);
     const __m256i base = _mm256_set1_epi64x((1ll << 32) | MID_LOW);
-    const __m256i sign = _mm256_set1_epi32((int)SIGN32);
-    const __m256i limit =
-        _mm256_set1_epi64x((long long)(((unsigned long long)((TINY_HIGH - 1) ^ SIGN32) << 32) | (MID_SPAN ^ SIGN32)));
+    const __m256i keep = _mm256_set1_epi64x(0x7FFFFFFF1FFFFFFFll);
+    const __m256i limit = _mm256_set1_epi64x((long long)(((unsigned long long)(TINY_HIGH - 1) << 32) | MID_SPAN));
     const __m256i half_ulp = _mm256_set1_epi64x(0x10000000), float_bits = _mm256_set1_epi64x(~0x1FFFFFFFll);
     const double *pairs = r.pairs;
     alignas(32) double fs[REMAP_BLOCK];
-    // 2 k, where k's pair starts, in the low half of each: 2 k + 2^52 in
-    // double precision is exact and holds 2 k in its low bits.
+    // k, where k's pair starts (at 2 k), in the low half of each: k + 2^52
+    // in double precision is exact and holds k in its low bits.
     alignas(32) uint64_t ks[REMAP_BLOCK];
     const __m256d index_bias = _mm256_set1_pd(0x1p52);
     __m128 lo = _mm_set1_ps(first), hi = lo;
@@ -243,7 +257,7 @@ MOX_AVX2 size_t remap_avx2(const float *v, float *out, size_t n, const Remap &r,
         for (size_t j = 0; j < m; j += 4) {
             const __m256d pos = _mm256_mul_pd(_mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(vb + j)), vmn), vinv);
             const __m256i bits = _mm256_castpd_si256(pos);
-            const __m256i y = _mm256_xor_si256(_mm256_sub_epi32(_mm256_and_si256(bits, keep), base), sign);
+            const __m256i y = _mm256_and_si256(_mm256_sub_epi32(bits, base), keep);
             __m256d t = _mm256_castsi256_pd(_mm256_and_si256(_mm256_add_epi64(bits, half_ulp), float_bits));
             if (_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(limit, y)))) {
                 alignas(16) float redo[4];
@@ -254,12 +268,12 @@ MOX_AVX2 size_t remap_avx2(const float *v, float *out, size_t n, const Remap &r,
             const __m256d h = _mm256_mul_pd(vB, t);
             const __m256d kd = _mm256_round_pd(h, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
             _mm256_store_pd(fs + j, _mm256_sub_pd(h, kd));
-            _mm256_store_pd((double *)(ks + j), _mm256_add_pd(_mm256_add_pd(kd, kd), index_bias));
+            _mm256_store_pd((double *)(ks + j), _mm256_add_pd(kd, index_bias));
         }
         float *ob = out + i0;
         for (size_t j = 0; j < m; j += 4) {
-            const uint32_t k0 = (uint32_t)ks[j], k1 = (uint32_t)ks[j + 1];
-            const uint32_t k2 = (uint32_t)ks[j + 2], k3 = (uint32_t)ks[j + 3];
+            const size_t k0 = 2 * (size_t)(uint32_t)ks[j], k1 = 2 * (size_t)(uint32_t)ks[j + 1];
+            const size_t k2 = 2 * (size_t)(uint32_t)ks[j + 2], k3 = 2 * (size_t)(uint32_t)ks[j + 3];
             const __m256d a = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(pairs + k0)),
                                                    _mm_loadu_pd(pairs + k2), 1);
             const __m256d b = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(pairs + k1)),
