@@ -46,6 +46,29 @@ inline void note_misses(unsigned mask, int k, int32_t *miss, int *nmiss)
         miss[(*nmiss)++] = k + __builtin_ctz(mask);
 }
 
+// The counts a block's bins go to: four sets (stride apart), one for each
+// sample of a group of four, so that a run of samples in one bin does not
+// wait on its own increments.  Or none, where the caller counts.
+struct Tally {
+    int *count;
+    size_t stride;
+};
+
+// Counts bin[from] .. bin[m - 1] (from a multiple of four) into the sets.
+inline void count_bins(const int32_t *bin, int from, int m, const Tally &t)
+{
+    int *c0 = t.count, *c1 = c0 + t.stride, *c2 = c1 + t.stride, *c3 = c2 + t.stride;
+    int j = from;
+    for (; j + 4 <= m; j += 4) {
+        c0[bin[j]]++;
+        c1[bin[j + 1]]++;
+        c2[bin[j + 2]]++;
+        c3[bin[j + 3]]++;
+    }
+    for (; j < m; j++)
+        c0[bin[j]]++;
+}
+
 #if MOX_HAVE_AVX2
 // The same eight samples at a time, by another test that costs less: pos
 // = (v - lo) x (scale x bins) has the same error bound, and its products
@@ -55,26 +78,66 @@ inline void note_misses(unsigned mask, int k, int32_t *miss, int *nmiss)
 // with one below lo goes the extended way, which finds it; a sample equal
 // to lo gives pos = 0 and is bin 0.  A NaN truncates to no bin and goes
 // the extended way too.  Returns the number of samples done.
+// With a tally, the loop also counts the previous block's bins (prev,
+// nprev of them, all placed), so that the increments, bound by the stores,
+// run beside the placing, bound by the arithmetic.
 MOX_AVX2 int quick_bins_single_avx2(const float *p, int n, float lo, float scale, int bins, int32_t none,
-                                    int32_t *bin, int32_t *miss, int *nmiss, int *flags)
+                                    int32_t *bin, int32_t *miss, int *nmiss, int *flags, const int32_t *prev,
+                                    int nprev, const Tally *tally)
 {
     const __m256 vlo = _mm256_set1_ps(lo), vstep = _mm256_set1_ps(scale * (float)bins);
     const __m256 down = _mm256_set1_ps(1.0f - 0x1p-20f), up = _mm256_set1_ps(1.0f + 0x1p-20f);
     const __m256i vnone = _mm256_set1_epi32(none), last = _mm256_set1_epi32(bins - 1);
     __m256 least = _mm256_set1_ps(INFINITY);
-    int k = 0;
-    for (; k + 8 <= n; k += 8) {
-        const __m256 v = _mm256_loadu_ps(p + k);
+    int *c0 = nullptr, *c1 = nullptr, *c2 = nullptr, *c3 = nullptr;
+    if (!tally)
+        nprev = 0;
+    else {
+        c0 = tally->count;
+        c1 = c0 + tally->stride;
+        c2 = c1 + tally->stride;
+        c3 = c2 + tally->stride;
+    }
+    // Eight of the previous block's bins, two to a 64-bit load.
+    auto count8 = [&](int at) __attribute__((always_inline)) {
+        uint64_t b01, b23, b45, b67;
+        memcpy(&b01, prev + at, 8);
+        memcpy(&b23, prev + at + 2, 8);
+        memcpy(&b45, prev + at + 4, 8);
+        memcpy(&b67, prev + at + 6, 8);
+        c0[(uint32_t)b01]++;
+        c1[b01 >> 32]++;
+        c2[(uint32_t)b23]++;
+        c3[b23 >> 32]++;
+        c0[(uint32_t)b45]++;
+        c1[b45 >> 32]++;
+        c2[(uint32_t)b67]++;
+        c3[b67 >> 32]++;
+    };
+    int found = 0;
+    auto place8 = [&](int at) MOX_AVX2 __attribute__((always_inline)) {
+        const __m256 v = _mm256_loadu_ps(p + at);
         const __m256 pos = _mm256_mul_ps(_mm256_sub_ps(v, vlo), vstep);
         const __m256i a = _mm256_cvttps_epi32(_mm256_mul_ps(pos, down));
         const __m256i b = _mm256_cvttps_epi32(_mm256_mul_ps(pos, up));
         const __m256i ok = _mm256_and_si256(_mm256_cmpeq_epi32(a, b), _mm256_cmpeq_epi32(_mm256_min_epu32(b, last), b));
-        _mm256_storeu_si256((__m256i *)(bin + k), _mm256_blendv_epi8(vnone, a, ok));
+        _mm256_storeu_si256((__m256i *)(bin + at), _mm256_blendv_epi8(vnone, a, ok));
         least = _mm256_min_ps(least, v);
         const unsigned missed = (unsigned)_mm256_movemask_ps(_mm256_castsi256_ps(ok)) ^ 0xFFu;
         if (missed)
-            note_misses(missed, k, miss, nmiss);
+            note_misses(missed, at, miss, &found);
+    };
+    const int both = (n < nprev ? n : nprev) & ~7;
+    int k = 0;
+    for (; k < both; k += 8) {
+        count8(k);
+        place8(k);
     }
+    for (; k + 8 <= n; k += 8)
+        place8(k);
+    *nmiss = found;
+    if (tally)
+        count_bins(prev, both, nprev, *tally);
     alignas(32) float lanes[8];
     _mm256_store_ps(lanes, least);
     float m = lanes[0];
@@ -93,15 +156,22 @@ MOX_AVX2 int quick_bins_single_avx2(const float *p, int n, float lo, float scale
 }
 #endif
 
+// Places a block; with a tally, also counts the previous block's bins
+// (prev, nprev of them) into it.
 int quick_bins_single(const float *p, int n, float lo, float scale, int bins, int32_t none, int32_t *bin,
-                      int32_t *miss, int *nmiss)
+                      int32_t *miss, int *nmiss, const int32_t *prev = nullptr, int nprev = 0,
+                      const Tally *tally = nullptr)
 {
     int k = 0, flags = 0;
     *nmiss = 0;
 #if MOX_HAVE_AVX2
-    if (cpu_has_avx2())
-        k = quick_bins_single_avx2(p, n, lo, scale, bins, none, bin, miss, nmiss, &flags);
+    if (cpu_has_avx2()) {
+        k = quick_bins_single_avx2(p, n, lo, scale, bins, none, bin, miss, nmiss, &flags, prev, nprev, tally);
+        tally = nullptr;
+    }
 #endif
+    if (tally)
+        count_bins(prev, 0, nprev, *tally);
 #ifdef __SSE2__
     const __m128 vlo = _mm_set1_ps(lo), vscale = _mm_set1_ps(scale);
     const __m128 vbins = _mm_set1_ps((float)bins), zero = _mm_setzero_ps();
@@ -410,22 +480,6 @@ int known_range(const Remap &r, float fmn, float fmx, int seen_lo, int seen_hi, 
     return 1;
 }
 
-// Counts m bins into four sets of counts (stride apart), one set for each
-// sample of a group of four.
-void count_all(const int32_t *bin, int m, int *count, size_t stride)
-{
-    int *c0 = count, *c1 = count + stride, *c2 = count + 2 * stride, *c3 = count + 3 * stride;
-    int j = 0;
-    for (; j + 4 <= m; j += 4) {
-        c0[bin[j]]++;
-        c1[bin[j + 1]]++;
-        c2[bin[j + 2]]++;
-        c3[bin[j + 3]]++;
-    }
-    for (; j < m; j++)
-        c0[bin[j]]++;
-}
-
 // The bin of one sample in extended precision, B for a sample equal to
 // the maximum; -1 when the sample lies outside the range or is not a
 // number (or the range is not).
@@ -536,7 +590,10 @@ int equalize(double amount)
     // Samples the quick pass leaves to the extended one are counted first
     // in the spare bin B + 1 of each set, which nothing reads.
     const int32_t spare_bin = quick_bins ? B + 1 : 0;
-    int32_t bin[PLACE_BLOCK], miss[PLACE_BLOCK];
+    // Each block's bins are counted while the next block is placed.
+    int32_t bins[2][PLACE_BLOCK], miss[PLACE_BLOCK];
+    int cur = 0, nprev = 0;
+    const Tally tally = {count, stride};
     // Whether samples equal to min and to max occur; the quick pass never
     // places a sample equal to max.
     int seen_lo = 0, seen_hi = 0;
@@ -544,8 +601,11 @@ int equalize(double amount)
         const int m = n - i0 < PLACE_BLOCK ? (int)(n - i0) : PLACE_BLOCK;
         int nmiss = 0;
         if (quick_bins) {
-            seen_lo |= quick_bins_single(p + i0, m, x->min, scale, B, spare_bin, bin, miss, &nmiss) & QUICK_AT_LO;
-            count_all(bin, m, count, stride);
+            seen_lo |= quick_bins_single(p + i0, m, x->min, scale, B, spare_bin, bins[cur], miss, &nmiss,
+                                         bins[cur ^ 1], nprev, &tally) &
+                       QUICK_AT_LO;
+            nprev = m;
+            cur ^= 1;
         } else {
             for (int j = 0; j < m; j++)
                 miss[nmiss++] = j;
@@ -566,6 +626,7 @@ int equalize(double amount)
             count[b]++;
         }
     }
+    count_bins(bins[cur ^ 1], 0, nprev, tally);
     for (size_t i = 0; i < stride; i++)
         count[i] += count[stride + i] + count[2 * stride + i] + count[3 * stride + i];
     msg_printf("total input range %1.2e .. %1.2e\n", mn, mx);
