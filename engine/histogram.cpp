@@ -288,9 +288,8 @@ inline int place_misses(__m128d pos)
 
 // The vector loops go through the samples in blocks, each in two passes:
 // the first finds every sample's k and f, the second blends, so that
-// neither holds a long chain of dependent steps.  A small block keeps both
-// passes' notes in the nearest cache.
-enum { REMAP_BLOCK = 64 };
+// neither holds a long chain of dependent steps.
+enum { REMAP_BLOCK = 128 };
 
 #if MOX_HAVE_AVX2
 // Four samples at a time; returns the number of samples done, and with
@@ -302,6 +301,9 @@ enum { REMAP_BLOCK = 64 };
 // done on both halves at once: pos is never negative here, so the low
 // half less the midpoint's start, kept to its 29 bits, and the high half
 // less one, kept to 31, compare as signed numbers.
+// The first pass of a block runs in the loop of the second pass of the
+// block before, so that the arithmetic of the one and the loads of the
+// other share the time.
 template <bool Track>
 MOX_AVX2 size_t remap_avx2(const float *v, float *out, size_t n, const Remap &r, float first,
                            float *lo_lanes, float *hi_lanes)
@@ -314,58 +316,71 @@ MOX_AVX2 size_t remap_avx2(const float *v, float *out, size_t n, const Remap &r,
     const __m256i limit = _mm256_set1_epi64x((long long)(((unsigned long long)(TINY_HIGH - 1) << 32) | MID_SPAN));
     const __m256i half_ulp = _mm256_set1_epi64x(0x10000000), float_bits = _mm256_set1_epi64x(~0x1FFFFFFFll);
     const double *pairs = r.pairs;
-    alignas(32) double fs[REMAP_BLOCK];
-    // k, where k's pair starts (at 2 k), in the low half of each: k + 2^52
-    // in double precision is exact and holds k in its low bits.
-    alignas(32) uint64_t ks[REMAP_BLOCK];
+    // Two blocks' notes: f, and k, where k's pair starts (at 2 k), in the
+    // low half of k + 2^52, which double precision holds exactly.
+    alignas(32) double fs[2][REMAP_BLOCK];
+    alignas(32) uint64_t ks[2][REMAP_BLOCK];
     const __m256d index_bias = _mm256_set1_pd(0x1p52);
     __m128 lo = _mm_set1_ps(first), hi = lo;
-    size_t i0 = 0;
-    for (; i0 + 4 <= n; i0 += REMAP_BLOCK) {
-        const size_t m = n - i0 < (size_t)REMAP_BLOCK ? (n - i0) & ~(size_t)3 : (size_t)REMAP_BLOCK;
-        const float *vb = v + i0;
-        for (size_t j = 0; j < m; j += 4) {
-            const __m256d pos = _mm256_mul_pd(_mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(vb + j)), vmn), vinv);
-            const __m256i bits = _mm256_castpd_si256(pos);
-            const __m256i y = _mm256_and_si256(_mm256_sub_epi32(bits, base), keep);
-            __m256d t = _mm256_castsi256_pd(_mm256_and_si256(_mm256_add_epi64(bits, half_ulp), float_bits));
-            if (_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(limit, y)))) {
-                alignas(16) float redo[4];
-                for (int q = 0; q < 4; q++)
-                    redo[q] = place_extended(vb[j + q], r);
-                t = _mm256_cvtps_pd(_mm_load_ps(redo));
+    auto place4 = [&](const float *vb, size_t j, double *f_out, uint64_t *k_out) MOX_AVX2 __attribute__((always_inline)) {
+        const __m256d pos = _mm256_mul_pd(_mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(vb + j)), vmn), vinv);
+        const __m256i bits = _mm256_castpd_si256(pos);
+        const __m256i y = _mm256_and_si256(_mm256_sub_epi32(bits, base), keep);
+        __m256d t = _mm256_castsi256_pd(_mm256_and_si256(_mm256_add_epi64(bits, half_ulp), float_bits));
+        if (_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(limit, y)))) {
+            alignas(16) float redo[4];
+            for (int q = 0; q < 4; q++)
+                redo[q] = place_extended(vb[j + q], r);
+            t = _mm256_cvtps_pd(_mm_load_ps(redo));
+        }
+        const __m256d h = _mm256_mul_pd(vB, t);
+        const __m256d kd = _mm256_round_pd(h, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+        _mm256_store_pd(f_out + j, _mm256_sub_pd(h, kd));
+        _mm256_store_pd((double *)(k_out + j), _mm256_add_pd(kd, index_bias));
+    };
+    auto blend4 = [&](float *ob, size_t j, const double *f_in, const uint64_t *k_in) MOX_AVX2 __attribute__((always_inline)) {
+        const size_t k0 = 2 * (size_t)(uint32_t)k_in[j], k1 = 2 * (size_t)(uint32_t)k_in[j + 1];
+        const size_t k2 = 2 * (size_t)(uint32_t)k_in[j + 2], k3 = 2 * (size_t)(uint32_t)k_in[j + 3];
+        const __m256d a = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(pairs + k0)),
+                                               _mm_loadu_pd(pairs + k2), 1);
+        const __m256d b = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(pairs + k1)),
+                                               _mm_loadu_pd(pairs + k3), 1);
+        const __m256d m0 = _mm256_unpacklo_pd(a, b), m1 = _mm256_unpackhi_pd(a, b);
+        const __m256d f = _mm256_load_pd(f_in + j);
+        const __m256d blend = _mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(one, f), m0), _mm256_mul_pd(f, m1));
+        const __m128 o = _mm256_cvtpd_ps(_mm256_add_pd(vmn, _mm256_mul_pd(vrange, blend)));
+        _mm_storeu_ps(ob + j, o);
+        if (Track) {
+            lo = _mm_min_ps(o, lo);
+            hi = _mm_max_ps(o, hi);
+        }
+    };
+    // Whole blocks, then what is left in whole groups of four.
+    const size_t blocks = n / REMAP_BLOCK, rest = (n - blocks * REMAP_BLOCK) & ~(size_t)3;
+    int c = 0;
+    if (blocks) {
+        for (size_t j = 0; j < REMAP_BLOCK; j += 4)
+            place4(v, j, fs[0], ks[0]);
+        for (size_t b = 0; b + 1 < blocks; b++) {
+            const float *vn = v + (b + 1) * REMAP_BLOCK;
+            float *ob = out + b * REMAP_BLOCK;
+            for (size_t j = 0; j < REMAP_BLOCK; j += 4) {
+                place4(vn, j, fs[c ^ 1], ks[c ^ 1]);
+                blend4(ob, j, fs[c], ks[c]);
             }
-            const __m256d h = _mm256_mul_pd(vB, t);
-            const __m256d kd = _mm256_round_pd(h, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
-            _mm256_store_pd(fs + j, _mm256_sub_pd(h, kd));
-            _mm256_store_pd((double *)(ks + j), _mm256_add_pd(kd, index_bias));
+            c ^= 1;
         }
-        float *ob = out + i0;
-        for (size_t j = 0; j < m; j += 4) {
-            const size_t k0 = 2 * (size_t)(uint32_t)ks[j], k1 = 2 * (size_t)(uint32_t)ks[j + 1];
-            const size_t k2 = 2 * (size_t)(uint32_t)ks[j + 2], k3 = 2 * (size_t)(uint32_t)ks[j + 3];
-            const __m256d a = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(pairs + k0)),
-                                                   _mm_loadu_pd(pairs + k2), 1);
-            const __m256d b = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(pairs + k1)),
-                                                   _mm_loadu_pd(pairs + k3), 1);
-            const __m256d m0 = _mm256_unpacklo_pd(a, b), m1 = _mm256_unpackhi_pd(a, b);
-            const __m256d f = _mm256_load_pd(fs + j);
-            const __m256d blend = _mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(one, f), m0), _mm256_mul_pd(f, m1));
-            const __m128 o = _mm256_cvtpd_ps(_mm256_add_pd(vmn, _mm256_mul_pd(vrange, blend)));
-            _mm_storeu_ps(ob + j, o);
-            if (Track) {
-                lo = _mm_min_ps(o, lo);
-                hi = _mm_max_ps(o, hi);
-            }
-        }
-        if (m < REMAP_BLOCK) {
-            i0 += m;
-            break;
-        }
+        for (size_t j = 0; j < REMAP_BLOCK; j += 4)
+            blend4(out + (blocks - 1) * REMAP_BLOCK, j, fs[c], ks[c]);
     }
+    const size_t at = blocks * REMAP_BLOCK;
+    for (size_t j = 0; j < rest; j += 4)
+        place4(v + at, j, fs[0], ks[0]);
+    for (size_t j = 0; j < rest; j += 4)
+        blend4(out + at, j, fs[0], ks[0]);
     _mm_storeu_ps(lo_lanes, lo);
     _mm_storeu_ps(hi_lanes, hi);
-    return i0;
+    return at + rest;
 }
 #endif
 
