@@ -526,6 +526,101 @@ TEST_F(Reference, EqualizeRangeComesFromTheResultsWhereTheStoredRangeIsWide)
         }
 }
 
+// Full-precision samples of a few shapes: every float of a range can
+// occur, so results land next to midpoints between two floats, next to
+// zero and on tiny places in the range as often as they would in a field
+// of real data.
+std::vector<float> shaped_field(size_t n, int shape, unsigned seed)
+{
+    std::vector<float> v(n);
+    unsigned s = seed * 2654435761u + 7;
+    auto draw = [&]() {
+        s = s * 1664525u + 1013904223u;
+        return (float)(s >> 8) * 0x1p-24f;
+    };
+    for (size_t i = 0; i < n; i++) {
+        const float u = draw();
+        switch (shape) {
+        case 0:  // uniform in 0 .. 1
+            v[i] = u;
+            break;
+        case 1:  // symmetric about zero: results near 0
+            v[i] = 2.0f * u - 1.0f;
+            break;
+        case 2:  // tiny samples beside ordinary ones: places below 2^-100
+            v[i] = (i % 3 == 0) ? u * 0x1p-110f : (i % 3 == 1) ? u * 0x1p-140f : u;
+            break;
+        case 3:  // a narrow range far from zero
+            v[i] = 1000.0f + u * 0.001f;
+            break;
+        default:  // bell-shaped, the mean of four draws
+            v[i] = (u + draw() + draw() + draw()) * 0.25f;
+            break;
+        }
+    }
+    return v;
+}
+
+TEST_F(Reference, EqualizeMatchesExtendedPrecisionOnFullPrecisionFields)
+{
+    for (int shape = 0; shape < 5; shape++)
+        for (int B : {7, 1000, 65536})
+            for (double amount : {1.0, 0.3, -0.5, 2.5}) {
+                histbins = B;
+                // 257 x 199 samples, no multiple of any vector or block.
+                const std::vector<float> v = shaped_field(257 * 199, shape, (unsigned)(B + shape));
+                HF *x = push(257, 199, v);
+                const std::vector<float> want = ref_equalize(v, x->min, x->max, B, amount);
+                ASSERT_FALSE(want.empty());
+                ASSERT_EQ(equalize(amount), 0);
+                EXPECT_TRUE(same_bits(x_samples(), want)) << "shape " << shape << ", " << B << " bins, amount " << amount;
+                float lo, hi;
+                ref_range(want, &lo, &hi);
+                EXPECT_TRUE(same_bits({HF_X->min, HF_X->max}, {lo, hi})) << "range, shape " << shape;
+            }
+}
+
+TEST_F(Reference, CountsRefuseSamplesJustOutsideTheStoredRange)
+{
+    // One sample a step outside the stored range, or not a number, in the
+    // middle of a block of the counting pass.
+    struct Case {
+        const char *what;
+        int where;  // 0 below the minimum, 1 above the maximum, 2 NaN
+    };
+    const Case cases[] = {{"below", 0}, {"above", 1}, {"nan", 2}};
+    for (const Case &c : cases)
+        for (int eq = 0; eq < 2; eq++) {
+            std::vector<float> v = hard_field(64, 64, 4);
+            HF *x = push(64, 64, v);
+            float &s = x->data[1500];
+            s = c.where == 0 ? nextafterf(x->min, -1e30f) : c.where == 1 ? nextafterf(x->max, 1e30f) : NAN;
+            const std::vector<float> before = x_samples();
+            said.clear();
+            if (eq) {
+                EXPECT_EQ(equalize(1.0), 1) << c.what;
+                EXPECT_NE(said.find("equalize internal error! HF min/max inaccurate.\n"), std::string::npos) << c.what;
+            } else {
+                // The histogram keeps the largest value a little inside its
+                // last bin, so a sample a step above the maximum is counted
+                // there, as the extended computation does.
+                const std::vector<int> want = ref_hist(before, x->min, x->max, 600);
+                int *count = nullptr;
+                if (want.size() == 1) {
+                    EXPECT_EQ(hh_hist(600, &count), 1) << c.what;
+                    EXPECT_EQ(count, nullptr);
+                    EXPECT_NE(said.find("hh_hist: internal error: min/max inaccurate\n"), std::string::npos)
+                        << c.what;
+                } else {
+                    ASSERT_EQ(hh_hist(600, &count), 0) << c.what;
+                    EXPECT_EQ(std::vector<int>(count, count + 600), want) << c.what;
+                    free(count);
+                }
+            }
+            EXPECT_TRUE(same_bits(x_samples(), before)) << c.what;
+        }
+}
+
 TEST_F(Reference, RescaleMatchesTheRowBlend)
 {
     for (const Size &z : sizes)
