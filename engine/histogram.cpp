@@ -2,7 +2,6 @@
 // histogram picture.
 #include "engine/histogram.h"
 
-#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -47,24 +46,24 @@ inline void note_misses(unsigned mask, int k, int32_t *miss, int *nmiss)
         miss[(*nmiss)++] = k + __builtin_ctz(mask);
 }
 
-// The counts a block's bins go to: four sets (stride apart), one for each
-// sample of a group of four, so that a run of samples in one bin does not
-// wait on its own increments.  Or none, where the caller counts.
+// The counts a block's bins go to: two sets (stride apart), one for the
+// even samples and one for the odd, so that a run of samples in one bin
+// does not wait on each of its own increments; a small pair of sets stays
+// in the nearest cache beside the samples and the bins.  Or none, where
+// the caller counts.
 struct Tally {
     int *count;
     size_t stride;
 };
 
-// Counts bin[from] .. bin[m - 1] (from a multiple of four) into the sets.
+// Counts bin[from] .. bin[m - 1] (from even) into the sets.
 inline void count_bins(const int32_t *bin, int from, int m, const Tally &t)
 {
-    int *c0 = t.count, *c1 = c0 + t.stride, *c2 = c1 + t.stride, *c3 = c2 + t.stride;
+    int *c0 = t.count, *c1 = c0 + t.stride;
     int j = from;
-    for (; j + 4 <= m; j += 4) {
+    for (; j + 2 <= m; j += 2) {
         c0[bin[j]]++;
         c1[bin[j + 1]]++;
-        c2[bin[j + 2]]++;
-        c3[bin[j + 3]]++;
     }
     for (; j < m; j++)
         c0[bin[j]]++;
@@ -91,14 +90,12 @@ MOX_AVX2 int quick_bins_single_avx2(const float *p, int n, float lo, float scale
     const __m256 down = _mm256_set1_ps(step * (1.0f - 0x1p-20f)), up = _mm256_set1_ps(step * (1.0f + 0x1p-20f));
     const __m256i vnone = _mm256_set1_epi32(none), last = _mm256_set1_epi32(bins - 1);
     __m256 least = _mm256_set1_ps(INFINITY);
-    int *c0 = nullptr, *c1 = nullptr, *c2 = nullptr, *c3 = nullptr;
+    int *c0 = nullptr, *c1 = nullptr;
     if (!tally)
         nprev = 0;
     else {
         c0 = tally->count;
         c1 = c0 + tally->stride;
-        c2 = c1 + tally->stride;
-        c3 = c2 + tally->stride;
     }
     // Eight of the previous block's bins, two to a 64-bit load.
     auto count8 = [&](int at) __attribute__((always_inline)) {
@@ -109,12 +106,12 @@ MOX_AVX2 int quick_bins_single_avx2(const float *p, int n, float lo, float scale
         memcpy(&b67, prev + at + 6, 8);
         c0[(uint32_t)b01]++;
         c1[b01 >> 32]++;
-        c2[(uint32_t)b23]++;
-        c3[b23 >> 32]++;
+        c0[(uint32_t)b23]++;
+        c1[b23 >> 32]++;
         c0[(uint32_t)b45]++;
         c1[b45 >> 32]++;
-        c2[(uint32_t)b67]++;
-        c3[b67 >> 32]++;
+        c0[(uint32_t)b67]++;
+        c1[b67 >> 32]++;
     };
     int found = 0;
     auto place8 = [&](int at) MOX_AVX2 __attribute__((always_inline)) {
@@ -231,11 +228,10 @@ struct Remap {
     int B;
     const float *map;       // B + 1 entries
     const double *pairs;    // map[k] and map[k + 1] side by side, k < B; then map[B], 0
-    // The pieces of the map as lines in h (see map_lines), B + 2 of them,
-    // and the least binary exponent of a result they give to single
-    // precision; INT_MIN where they cannot be used.
-    const double *lines;
-    int line_exp;
+    // Whether a sample at t = 1 may take k = B, f = 0 instead of k = B - 1,
+    // f = 1: the same result, 0 x map[B - 1] + 1 x map[B] against 1 x map[B]
+    // + 0 x 0, where map[B] is 1 and map[B - 1] finite.
+    int unclamped;
 };
 
 inline float place_extended(float v, const Remap &r)
@@ -251,48 +247,6 @@ inline float remap_one(float t, const Remap &r)
         k = r.B - 1;
     const double f = h - k;
     return (float)(r.mn + r.range * ((1.0 - f) * r.map[k] + f * r.map[k + 1]));
-}
-
-// The pieces of the map as lines: on piece k (h from k to k + 1) the blend
-// is, as a real number, D(h) = c0 + c1 x h with c1 = range x (map[k + 1] -
-// map[k]) and c0 = min + range x map[k] - k x c1, both from extended
-// precision; piece B (t = 1) is the constant min + range x map[B], and
-// piece B + 1 is 0, a value the vector loop always redoes.  The blend of
-// the rule in double precision lies within a few units of the last place
-// of Big = |min| + 2 x range x max |map| + (B + 1) x max |c1| from D(h), and
-// so does c0 + c1 x h, so the two are within E = 2^-48 x Big of each other
-// and round to the same single where no midpoint between two singles lies
-// within E of the line's value.  In units of the last place of a double of
-// binary exponent e, 2^(e - 52), E is at most 2^LINE_MARGIN where e is at
-// least the returned exponent, which is at least that of the least normal
-// single.  Returns INT_MIN where the map or the bound is not finite.
-enum { LINE_MARGIN = 16 };
-
-int map_lines(const float *map, int B, double mn, double range, double *lines)
-{
-    long double top_map = 0.0L, top_c1 = 0.0L;
-    for (int k = 0; k <= B; k++) {
-        if (!std::isfinite(map[k]))
-            return INT_MIN;
-        const long double m0 = map[k], m1 = k < B ? map[k + 1] : m0;
-        const double c1 = (double)((long double)range * (m1 - m0));
-        lines[2 * k] = (double)((long double)mn + (long double)range * m0 - (long double)k * c1);
-        lines[2 * k + 1] = c1;
-        top_map = std::fmax(top_map, std::fabs(m0));
-        top_c1 = std::fmax(top_c1, std::fabs((long double)c1));
-    }
-    lines[2 * B + 2] = 0.0;
-    lines[2 * B + 3] = 0.0;
-    const long double big = (std::fabs((long double)mn) + 2.0L * range * top_map + (B + 1.0L) * top_c1) * 1.001L;
-    const double E = (double)(big * 0x1p-48L);
-    if (!std::isfinite(big) || !std::isfinite(E))
-        return INT_MIN;
-    int e_bits = 0;
-    std::frexp(E, &e_bits);  // E < 2^e_bits
-    const int least = e_bits + 52 - LINE_MARGIN;
-    if (least > 1000)
-        return INT_MIN;
-    return least < -126 ? -126 : least;
 }
 
 // The remap of samples from .. n - 1 one at a time, in extended precision.
@@ -337,76 +291,63 @@ inline int place_misses(__m128d pos)
 enum { REMAP_BLOCK = 128 };
 
 #if MOX_HAVE_AVX2
-#define MOX_AVX2_FMA __attribute__((target("avx2,fma")))
-// Four samples at a time, on the lines of the map; returns the number of
-// samples done, and with Track each of the four lanes' minimum and
-// maximum, every lane starting from first.
-// The first pass rounds pos to single precision on its bits (half a
-// float's last place added, the bits below it cleared) and finds h and the
-// line, k = trunc(h); a lane whose pos lies within 16 units of a midpoint
-// (its low 29 bits less the midpoint's start, kept to 29 bits, below 33)
-// is sent to the zero line instead.  The size test above is not needed
-// here: where pos is below 2^-100 the rounding on its bits can miss the
-// single's by less than 2^-122, which moves h by less than B x 2^-122 and
-// the line's value by far less than the bound E of the lines.
-// The second pass tests the line's value on both halves of its bits at
-// once, for a midpoint within 2^LINE_MARGIN units (the low half less the
-// start, kept to 29 bits) and for a size below 2^line_exp, zero included
-// (the high half kept to 31 bits), as signed numbers; the group of such a
-// lane is done by the rule itself, from its sample.
+// Four samples at a time; returns the number of samples done, and with
+// Track each of the four lanes' minimum and maximum, every lane starting
+// from first.
+// Where pos passes the test above, its rounding to single precision is
+// done on its bits (half a float's last place added, the bits below it
+// cleared), and the truncation of h in double precision.  The test is
+// done on both halves at once: pos is never negative here, so the low
+// half less the midpoint's start, kept to its 29 bits, and the high half
+// less one, kept to 31, compare as signed numbers.
 // The first pass of a block runs in the loop of the second pass of the
 // block before, so that the arithmetic of the one and the loads of the
 // other share the time.
 template <bool Track>
-MOX_AVX2_FMA size_t remap_avx2(const float *v, float *out, size_t n, const Remap &r, float first,
-                               float *lo_lanes, float *hi_lanes)
+MOX_AVX2 size_t remap_avx2(const float *v, float *out, size_t n, const Remap &r, float first,
+                           float *lo_lanes, float *hi_lanes)
 {
     const __m256d vmn = _mm256_set1_pd(r.mn), vinv = _mm256_set1_pd(r.inv);
-    const __m256d vB = _mm256_set1_pd((double)r.B);
-    const __m256i mid_low = _mm256_set1_epi64x(MID_LOW), low_bits = _mm256_set1_epi64x(0x1FFFFFFF);
-    const __m256i mid_span = _mm256_set1_epi64x(MID_SPAN);
+    const __m256d vB = _mm256_set1_pd((double)r.B), one = _mm256_set1_pd(1.0);
+    const __m256d vrange = _mm256_set1_pd(r.range);
+    const __m256i base = _mm256_set1_epi64x((1ll << 32) | MID_LOW);
     const __m256i keep = _mm256_set1_epi64x(0x7FFFFFFF1FFFFFFFll);
+    const __m256i limit = _mm256_set1_epi64x((long long)(((unsigned long long)(TINY_HIGH - 1) << 32) | MID_SPAN));
     const __m256i half_ulp = _mm256_set1_epi64x(0x10000000), float_bits = _mm256_set1_epi64x(~0x1FFFFFFFll);
-    const __m256i line_base = _mm256_set1_epi64x((long long)(0x10000000u - (1u << LINE_MARGIN)));
-    const unsigned line_high = (unsigned)(r.line_exp + 1023) << 20;
-    const __m256i line_limit =
-        _mm256_set1_epi64x((long long)(((unsigned long long)line_high << 32) | ((2u << LINE_MARGIN) + 1)));
-    const double *lines = r.lines;
-    // Two blocks' notes: h, and k, where k's line starts (at 2 k), in the
+    const double *pairs = r.pairs;
+    // Two blocks' notes: f, and k, where k's pair starts (at 2 k), in the
     // low half of k + 2^52, which double precision holds exactly.
-    alignas(32) double hs[2][REMAP_BLOCK];
+    alignas(32) double fs[2][REMAP_BLOCK];
     alignas(32) uint64_t ks[2][REMAP_BLOCK];
     const __m256d index_bias = _mm256_set1_pd(0x1p52);
-    const __m256d zero_line = _mm256_set1_pd(0x1p52 + (r.B + 1));
     __m128 lo = _mm_set1_ps(first), hi = lo;
-    auto place4 = [&](const float *vb, size_t j, double *h_out, uint64_t *k_out) MOX_AVX2_FMA __attribute__((always_inline)) {
+    auto place4 = [&](const float *vb, size_t j, double *f_out, uint64_t *k_out) MOX_AVX2 __attribute__((always_inline)) {
         const __m256d pos = _mm256_mul_pd(_mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(vb + j)), vmn), vinv);
         const __m256i bits = _mm256_castpd_si256(pos);
-        const __m256i y = _mm256_and_si256(_mm256_sub_epi64(bits, mid_low), low_bits);
-        const __m256d t = _mm256_castsi256_pd(_mm256_and_si256(_mm256_add_epi64(bits, half_ulp), float_bits));
-        const __m256d h = _mm256_mul_pd(vB, t);
-        const __m256d kd = _mm256_round_pd(h, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
-        _mm256_store_pd(h_out + j, h);
-        const __m256d redo = _mm256_castsi256_pd(_mm256_cmpgt_epi64(mid_span, y));
-        _mm256_store_pd((double *)(k_out + j), _mm256_blendv_pd(_mm256_add_pd(kd, index_bias), zero_line, redo));
-    };
-    auto blend4 = [&](const float *vb, float *ob, size_t j, const double *h_in, const uint64_t *k_in) MOX_AVX2_FMA __attribute__((always_inline)) {
-        const size_t k0 = 2 * (size_t)(uint32_t)k_in[j], k1 = 2 * (size_t)(uint32_t)k_in[j + 1];
-        const size_t k2 = 2 * (size_t)(uint32_t)k_in[j + 2], k3 = 2 * (size_t)(uint32_t)k_in[j + 3];
-        const __m256d a = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(lines + k0)),
-                                               _mm_loadu_pd(lines + k2), 1);
-        const __m256d b = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(lines + k1)),
-                                               _mm_loadu_pd(lines + k3), 1);
-        const __m256d c0 = _mm256_unpacklo_pd(a, b), c1 = _mm256_unpackhi_pd(a, b);
-        const __m256d d = _mm256_fmadd_pd(_mm256_load_pd(h_in + j), c1, c0);
-        const __m256i y = _mm256_and_si256(_mm256_sub_epi32(_mm256_castpd_si256(d), line_base), keep);
-        __m128 o = _mm256_cvtpd_ps(d);
-        if (_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(line_limit, y)))) {
+        const __m256i y = _mm256_and_si256(_mm256_sub_epi32(bits, base), keep);
+        __m256d t = _mm256_castsi256_pd(_mm256_and_si256(_mm256_add_epi64(bits, half_ulp), float_bits));
+        if (_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(limit, y)))) {
             alignas(16) float redo[4];
             for (int q = 0; q < 4; q++)
-                redo[q] = remap_one(place_extended(vb[j + q], r), r);
-            o = _mm_load_ps(redo);
+                redo[q] = place_extended(vb[j + q], r);
+            t = _mm256_cvtps_pd(_mm_load_ps(redo));
         }
+        const __m256d h = _mm256_mul_pd(vB, t);
+        const __m256d kd = _mm256_round_pd(h, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+        _mm256_store_pd(f_out + j, _mm256_sub_pd(h, kd));
+        _mm256_store_pd((double *)(k_out + j), _mm256_add_pd(kd, index_bias));
+    };
+    auto blend4 = [&](float *ob, size_t j, const double *f_in, const uint64_t *k_in) MOX_AVX2 __attribute__((always_inline)) {
+        const size_t k0 = 2 * (size_t)(uint32_t)k_in[j], k1 = 2 * (size_t)(uint32_t)k_in[j + 1];
+        const size_t k2 = 2 * (size_t)(uint32_t)k_in[j + 2], k3 = 2 * (size_t)(uint32_t)k_in[j + 3];
+        const __m256d a = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(pairs + k0)),
+                                               _mm_loadu_pd(pairs + k2), 1);
+        const __m256d b = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(pairs + k1)),
+                                               _mm_loadu_pd(pairs + k3), 1);
+        const __m256d m0 = _mm256_unpacklo_pd(a, b), m1 = _mm256_unpackhi_pd(a, b);
+        const __m256d f = _mm256_load_pd(f_in + j);
+        const __m256d blend = _mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(one, f), m0), _mm256_mul_pd(f, m1));
+        const __m128 o = _mm256_cvtpd_ps(_mm256_add_pd(vmn, _mm256_mul_pd(vrange, blend)));
         _mm_storeu_ps(ob + j, o);
         if (Track) {
             lo = _mm_min_ps(o, lo);
@@ -418,24 +359,24 @@ MOX_AVX2_FMA size_t remap_avx2(const float *v, float *out, size_t n, const Remap
     int c = 0;
     if (blocks) {
         for (size_t j = 0; j < REMAP_BLOCK; j += 4)
-            place4(v, j, hs[0], ks[0]);
+            place4(v, j, fs[0], ks[0]);
         for (size_t b = 0; b + 1 < blocks; b++) {
-            const float *vb = v + b * REMAP_BLOCK;
+            const float *vn = v + (b + 1) * REMAP_BLOCK;
             float *ob = out + b * REMAP_BLOCK;
             for (size_t j = 0; j < REMAP_BLOCK; j += 4) {
-                place4(vb + REMAP_BLOCK, j, hs[c ^ 1], ks[c ^ 1]);
-                blend4(vb, ob, j, hs[c], ks[c]);
+                place4(vn, j, fs[c ^ 1], ks[c ^ 1]);
+                blend4(ob, j, fs[c], ks[c]);
             }
             c ^= 1;
         }
         for (size_t j = 0; j < REMAP_BLOCK; j += 4)
-            blend4(v + (blocks - 1) * REMAP_BLOCK, out + (blocks - 1) * REMAP_BLOCK, j, hs[c], ks[c]);
+            blend4(out + (blocks - 1) * REMAP_BLOCK, j, fs[c], ks[c]);
     }
     const size_t at = blocks * REMAP_BLOCK;
     for (size_t j = 0; j < rest; j += 4)
-        place4(v + at, j, hs[0], ks[0]);
+        place4(v + at, j, fs[0], ks[0]);
     for (size_t j = 0; j < rest; j += 4)
-        blend4(v + at, out + at, j, hs[0], ks[0]);
+        blend4(out + at, j, fs[0], ks[0]);
     _mm_storeu_ps(lo_lanes, lo);
     _mm_storeu_ps(hi_lanes, hi);
     return at + rest;
@@ -501,7 +442,7 @@ void remap(const float *v, float *out, size_t n, const Remap &r, int quick, int 
         out[0] = remap_one(place_extended(v[0], r), r);
         float ls[4], hs[4];
 #if MOX_HAVE_AVX2
-        if (cpu_has_avx2_fma() && r.line_exp != INT_MIN)
+        if (cpu_has_avx2() && r.unclamped)
             done = known ? remap_avx2<false>(v, out, n, r, out[0], ls, hs)
                          : remap_avx2<true>(v, out, n, r, out[0], ls, hs);
         else
@@ -590,6 +531,8 @@ int hh_hist(int bins, int **counts)
     const float *p = x->data;
     const int quick = quick_place_ok(mn, f, bins) && bins <= (1 << 20);
     int32_t bin[PLACE_BLOCK], miss[PLACE_BLOCK];
+    float last_v = NAN;
+    long long last_idx = 0;
     int nmiss;
     for (size_t i0 = 0; i0 < n; i0 += PLACE_BLOCK) {
         const int m = n - i0 < PLACE_BLOCK ? (int)(n - i0) : PLACE_BLOCK;
@@ -603,7 +546,13 @@ int hh_hist(int bins, int **counts)
                 count[bin[j]]++;
                 continue;
             }
-            const long double e = ((long double)p[i0 + j] - mn) * f;
+            // A run of one value on a bin's edge (a plateau) is placed once.
+            const float v = p[i0 + j];
+            if (v == last_v) {
+                count[last_idx]++;
+                continue;
+            }
+            const long double e = ((long double)v - mn) * f;
             // Written so that a NaN sample or range is caught here too.
             if (!(e >= 0.0L && e <= 1.0L)) {
                 msg_printf("hh_hist: internal error: min/max inaccurate\n");
@@ -617,6 +566,8 @@ int hh_hist(int bins, int **counts)
                 return 1;
             }
             count[idx]++;
+            last_v = v;
+            last_idx = idx;
         }
     }
     *counts = count;
@@ -639,20 +590,16 @@ int equalize(double amount)
     if (hf_new_unset(&res, x->xsize, x->ysize, 1, x->name) != 0)
         return 1;
     const int B = histbins;
-    // Four sets of counts, one for every fourth sample, so that a run of
-    // samples in one bin does not wait on its own increments; summed into
-    // the first set.
+    // The two sets of counts (see Tally), summed into the first.
     const size_t stride = (size_t)B + 2;
-    int *count = B >= 1 ? (int *)calloc(4 * stride, sizeof(int)) : nullptr;
+    int *count = B >= 1 ? (int *)calloc(2 * stride, sizeof(int)) : nullptr;
     float *map = B >= 1 ? (float *)malloc(stride * sizeof(float)) : nullptr;
     double *pairs = B >= 1 ? (double *)malloc(stride * 2 * sizeof(double)) : nullptr;
-    double *lines = B >= 1 ? (double *)malloc(stride * 2 * sizeof(double)) : nullptr;
-    if (!count || !map || !pairs || !lines) {
+    if (!count || !map || !pairs) {
         msg_printf("Could not allocate memory for histogram.\n");
         free(count);
         free(map);
         free(pairs);
-        free(lines);
         hf_free(&res);
         return 1;
     }
@@ -672,6 +619,8 @@ int equalize(double amount)
     // Whether samples equal to min and to max occur; the quick pass never
     // places a sample equal to max.
     int seen_lo = 0, seen_hi = 0;
+    float last_v = NAN;
+    long long last_b = -1;
     for (size_t i0 = 0; i0 < n; i0 += PLACE_BLOCK) {
         const int m = n - i0 < PLACE_BLOCK ? (int)(n - i0) : PLACE_BLOCK;
         int nmiss = 0;
@@ -689,13 +638,16 @@ int equalize(double amount)
             const float v = p[i0 + miss[q]];
             seen_lo |= v == x->min;
             seen_hi |= v == x->max;
-            const long long b = bin_extended(v, mn, mx, range, B);
+            // A run of one value on a bin's edge (a plateau) is placed once.
+            if (!(v == last_v))
+                last_b = bin_extended(v, mn, mx, range, B);
+            last_v = v;
+            const long long b = last_b;
             if (b < 0) {
                 msg_printf("equalize internal error! HF min/max inaccurate.\n");
                 free(count);
                 free(map);
                 free(pairs);
-                free(lines);
                 hf_free(&res);
                 return 1;
             }
@@ -704,7 +656,7 @@ int equalize(double amount)
     }
     count_bins(bins[cur ^ 1], 0, nprev, tally);
     for (size_t i = 0; i < stride; i++)
-        count[i] += count[stride + i] + count[2 * stride + i] + count[3 * stride + i];
+        count[i] += count[stride + i];
     msg_printf("total input range %1.2e .. %1.2e\n", mn, mx);
     // The samples in the extra bin B (those equal to max) are not in S.
     const double S = (double)(n - (size_t)count[B]);
@@ -721,13 +673,12 @@ int equalize(double amount)
     }
     pairs[2 * B] = map[B];
     pairs[2 * B + 1] = 0.0;
-    const Remap r = {mn, range, inv, B, map, pairs, lines, map_lines(map, B, mn, range, lines)};
+    const Remap r = {mn, range, inv, B, map, pairs, map[B] == 1.0f && std::isfinite(map[B - 1])};
     const int known = known_range(r, x->min, x->max, seen_lo, seen_hi, &res.min, &res.max);
     remap(p, res.data, n, r, quick, known, &res.min, &res.max);
     free(count);
     free(map);
     free(pairs);
-    free(lines);
     hf_replace_x(&res);
     return 0;
 }

@@ -580,6 +580,38 @@ TEST_F(Reference, EqualizeMatchesExtendedPrecisionOnFullPrecisionFields)
             }
 }
 
+TEST_F(Reference, PlateausOnBinEdgesAreCountedAsTheirFirstSample)
+{
+    // Runs of one value on (and a step beside) a bin's edge, which the
+    // quick pass leaves to the extended one, broken by other values.
+    for (int B : {10, 1000})
+        for (float mn : {0.0f, -3.7f}) {
+            const float mx = mn + 1.0f;
+            std::vector<float> v;
+            for (int j = 1; j < B; j += 7)
+                for (int step = -1; step <= 1; step++) {
+                    float e = (float)(mn + (double)j / B);
+                    e = step < 0 ? nextafterf(e, -1e30f) : step > 0 ? nextafterf(e, 1e30f) : e;
+                    v.insert(v.end(), 37 + j % 5, e);
+                    v.push_back(mn + 0.3f);
+                }
+            v.push_back(mn);
+            v.push_back(mx);
+            while (v.size() % 16)
+                v.push_back(mx);
+            histbins = B;
+            HF *x = push(16, (int)v.size() / 16, v);
+            int *count = nullptr;
+            ASSERT_EQ(hh_hist(B, &count), 0);
+            EXPECT_EQ(std::vector<int>(count, count + B), ref_hist(v, mn, mx, B)) << B << " bins from " << mn;
+            free(count);
+            const std::vector<float> want = ref_equalize(v, x->min, x->max, B, 1.0);
+            ASSERT_FALSE(want.empty());
+            ASSERT_EQ(equalize(1.0), 0);
+            EXPECT_TRUE(same_bits(x_samples(), want)) << B << " bins from " << mn;
+        }
+}
+
 TEST_F(Reference, CountsRefuseSamplesJustOutsideTheStoredRange)
 {
     // One sample a step outside the stored range, or not a number, in the
