@@ -304,7 +304,7 @@ enum { REMAP_BLOCK = 128 };
 // block before, so that the arithmetic of the one and the loads of the
 // other share the time.
 template <bool Track>
-MOX_AVX2 size_t remap_avx2(const float *v, float *out, size_t n, const Remap &r, float first,
+MOX_AVX2_FMA size_t remap_avx2(const float *v, float *out, size_t n, const Remap &r, float first,
                            float *lo_lanes, float *hi_lanes)
 {
     const __m256d vmn = _mm256_set1_pd(r.mn), vinv = _mm256_set1_pd(r.inv);
@@ -315,13 +315,14 @@ MOX_AVX2 size_t remap_avx2(const float *v, float *out, size_t n, const Remap &r,
     const __m256i limit = _mm256_set1_epi64x((long long)(((unsigned long long)(TINY_HIGH - 1) << 32) | MID_SPAN));
     const __m256i half_ulp = _mm256_set1_epi64x(0x10000000), float_bits = _mm256_set1_epi64x(~0x1FFFFFFFll);
     const double *pairs = r.pairs;
-    // Two blocks' notes: f, and k, where k's pair starts (at 2 k), in the
-    // low half of k + 2^52, which double precision holds exactly.
+    // Two blocks' notes: f, and 2 k, where k's pair starts, in the low half
+    // of 2 k + 2^52, which double precision holds exactly (one fused step,
+    // so no rounding).
     alignas(32) double fs[2][REMAP_BLOCK];
     alignas(32) uint64_t ks[2][REMAP_BLOCK];
-    const __m256d index_bias = _mm256_set1_pd(0x1p52);
+    const __m256d index_bias = _mm256_set1_pd(0x1p52), two = _mm256_set1_pd(2.0);
     __m128 lo = _mm_set1_ps(first), hi = lo;
-    auto place4 = [&](const float *vb, size_t j, double *f_out, uint64_t *k_out) MOX_AVX2 __attribute__((always_inline)) {
+    auto place4 = [&](const float *vb, size_t j, double *f_out, uint64_t *k_out) MOX_AVX2_FMA __attribute__((always_inline)) {
         const __m256d pos = _mm256_mul_pd(_mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(vb + j)), vmn), vinv);
         const __m256i bits = _mm256_castpd_si256(pos);
         const __m256i y = _mm256_and_si256(_mm256_sub_epi32(bits, base), keep);
@@ -335,11 +336,11 @@ MOX_AVX2 size_t remap_avx2(const float *v, float *out, size_t n, const Remap &r,
         const __m256d h = _mm256_mul_pd(vB, t);
         const __m256d kd = _mm256_round_pd(h, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
         _mm256_store_pd(f_out + j, _mm256_sub_pd(h, kd));
-        _mm256_store_pd((double *)(k_out + j), _mm256_add_pd(kd, index_bias));
+        _mm256_store_pd((double *)(k_out + j), _mm256_fmadd_pd(kd, two, index_bias));
     };
-    auto blend4 = [&](float *ob, size_t j, const double *f_in, const uint64_t *k_in) MOX_AVX2 __attribute__((always_inline)) {
-        const size_t k0 = 2 * (size_t)(uint32_t)k_in[j], k1 = 2 * (size_t)(uint32_t)k_in[j + 1];
-        const size_t k2 = 2 * (size_t)(uint32_t)k_in[j + 2], k3 = 2 * (size_t)(uint32_t)k_in[j + 3];
+    auto blend4 = [&](float *ob, size_t j, const double *f_in, const uint64_t *k_in) MOX_AVX2_FMA __attribute__((always_inline)) {
+        const size_t k0 = (uint32_t)k_in[j], k1 = (uint32_t)k_in[j + 1];
+        const size_t k2 = (uint32_t)k_in[j + 2], k3 = (uint32_t)k_in[j + 3];
         const __m256d a = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(pairs + k0)),
                                                _mm_loadu_pd(pairs + k2), 1);
         const __m256d b = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(pairs + k1)),
@@ -442,7 +443,7 @@ void remap(const float *v, float *out, size_t n, const Remap &r, int quick, int 
         out[0] = remap_one(place_extended(v[0], r), r);
         float ls[4], hs[4];
 #if MOX_HAVE_AVX2
-        if (cpu_has_avx2() && r.unclamped)
+        if (cpu_has_avx2_fma() && r.unclamped)
             done = known ? remap_avx2<false>(v, out, n, r, out[0], ls, hs)
                          : remap_avx2<true>(v, out, n, r, out[0], ls, hs);
         else

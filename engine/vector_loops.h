@@ -27,9 +27,17 @@ inline int cpu_has_avx2()
     static const int yes = __builtin_cpu_supports("avx2");
     return yes;
 }
+// The same with the fused multiply-add beside it.
+#define MOX_AVX2_FMA __attribute__((target("avx2,fma")))
+inline int cpu_has_avx2_fma()
+{
+    static const int yes = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    return yes;
+}
 #else
 #define MOX_HAVE_AVX2 0
 inline int cpu_has_avx2() { return 0; }
+inline int cpu_has_avx2_fma() { return 0; }
 #endif
 
 #endif
