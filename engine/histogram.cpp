@@ -70,9 +70,10 @@ inline void count_bins(const int32_t *bin, int from, int m, const Tally &t)
 }
 
 #if MOX_HAVE_AVX2
-// The same eight samples at a time, by another test that costs less: pos
-// = (v - lo) x (scale x bins) has the same error bound, and its products
-// with 1 - 2^-20 and 1 + 2^-20 bracket the extended value strictly, so
+// The same eight samples at a time, by another test that costs less: with
+// step = scale x bins, (v - lo) x (step x (1 - 2^-20)) and (v - lo) x (step
+// x (1 + 2^-20)), each step rounded to single precision (five roundings,
+// at most 5 x 2^-24 relative), bracket the extended value strictly, so
 // where both truncate to one bin below bins that is the extended bin.  The
 // range is checked by the block's least sample: every sample of a block
 // with one below lo goes the extended way, which finds it; a sample equal
@@ -305,7 +306,7 @@ enum { REMAP_BLOCK = 128 };
 // other share the time.
 template <bool Track>
 MOX_AVX2_FMA size_t remap_avx2(const float *v, float *out, size_t n, const Remap &r, float first,
-                           float *lo_lanes, float *hi_lanes)
+                               float *lo_lanes, float *hi_lanes)
 {
     const __m256d vmn = _mm256_set1_pd(r.mn), vinv = _mm256_set1_pd(r.inv);
     const __m256d vB = _mm256_set1_pd((double)r.B), one = _mm256_set1_pd(1.0);
