@@ -169,11 +169,18 @@ def held_button(sess):
 
 def key_stops_render(sess, font):
     v = sess.v
-    run(sess, "fsynth 1024", "big")
-    full = run(sess, "view t1", "whole")
+    # The field grows until its drawing takes long enough to be stopped
+    # midway, whatever the speed of the machine.
+    size = 1024
+    while True:
+        run(sess, "fsynth %d" % size, "big%d" % size)
+        full = run(sess, "view t1", "whole%d" % size)
+        if full is None or full > 1.0 or size >= 4096:
+            break
+        size *= 2
     whole = view_pixels(sess.shot(), v)
     if not check(full is not None and full > 1.0,
-                 "a tiled 1024 x 1024 drawing takes a while (%s s)" % full):
+                 "a tiled %d x %d drawing takes a while (%s s)" % (size, size, full)):
         return
     sess.type_line("view t1; print stopped")
     time.sleep(min(0.3, full / 4))
