@@ -31,7 +31,7 @@ static int gui_live;   // the main dialog is on the screen
 // The table as at 1024 x 768 (view area 600 x 600).
 DIALOG main_dialog[MAIN_DIALOG_OBJECTS + 1] = {
     // proc, x, y, w, h, fg, bg, key, flags, d1, d2, dp, dp2, dp3
-    {d_box_proc, 0, 0, 1023, 767, 80, 100, 0, 0, 0, 0, nullptr, nullptr, nullptr},  // OBJ_BACKGROUND
+    {d_box_proc, 0, 0, 1024, 768, 80, 100, 0, 0, 0, 0, nullptr, nullptr, nullptr},  // OBJ_BACKGROUND
     {d_box_proc, 3, 3, 606, 606, 255, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},  // OBJ_VIEW_FRAME
     {d_hfview_proc, 5, 5, 600, 600, 0, 255, 0, 0, 0, 0, nullptr, nullptr, nullptr},  // OBJ_HFVIEW
     // command panel
@@ -109,8 +109,11 @@ void gui_layout()
         have_base = 1;
     }
     const int base_view = 600;
-    main_dialog[OBJ_BACKGROUND].w = gfx_width - 1;
-    main_dialog[OBJ_BACKGROUND].h = gfx_height - 1;
+    // The background covers every pixel of the screen (the library's box
+    // fills w x h): a redraw of the dialog after a full-screen picture then
+    // leaves nothing of the picture at the right and bottom edges.
+    main_dialog[OBJ_BACKGROUND].w = gfx_width;
+    main_dialog[OBJ_BACKGROUND].h = gfx_height;
     main_dialog[OBJ_VIEW_FRAME].w = view_w + 6;
     main_dialog[OBJ_VIEW_FRAME].h = view_h + 6;
     main_dialog[OBJ_HFVIEW].w = view_w;

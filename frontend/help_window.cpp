@@ -122,9 +122,10 @@ void alert_ok(const char *l1, const char *l2, const char *l3)
 
 }  // namespace
 
-void help_layout()
+// Places the entries for the index's present width; returns the index's
+// height.
+static int index_place()
 {
-    index_build();
     const int fh = text_height(font);
     const int limit = help_index_dlg[INDEX_WHITE].w - 10;
     const DIALOG *title = &help_index_dlg[INDEX_TITLE];
@@ -157,6 +158,21 @@ void help_layout()
     }
     help_index_dlg[INDEX_BACKGROUND].h = fh + y + 20;
     help_index_dlg[INDEX_WHITE].h = fh + y - 5;
+    return help_index_dlg[INDEX_BACKGROUND].h;
+}
+
+void help_layout()
+{
+    index_build();
+    // Taller than the screen at the table's width (640 x 480): widen the
+    // index step by step, so that fewer, longer lines bring every entry
+    // and the bottom frame into view.
+    const int step = 20;
+    DIALOG *back = &help_index_dlg[INDEX_BACKGROUND], *white = &help_index_dlg[INDEX_WHITE];
+    while (index_place() > SCREEN_H && back->w < SCREEN_W) {
+        back->w = back->w + step < SCREEN_W ? back->w + step : SCREEN_W;
+        white->w = back->w - 2 * white->x;
+    }
 }
 
 int help_index()

@@ -81,10 +81,12 @@ class Font:
     def __init__(self, tool):
         out = subprocess.run([tool], stdout=subprocess.PIPE, check=True).stdout.decode()
         self.glyphs = {}
+        self.shapes = {}
         for line in out.splitlines():
             f = line.split()
             rows = tuple(int(h, 16) for h in f[1:9])
             self.glyphs.setdefault(rows, chr(int(f[0])))
+            self.shapes[chr(int(f[0]))] = rows
 
         self.grid = {}
 
@@ -98,6 +100,24 @@ class Font:
                     bits |= 0x80 >> dx
             rows.append(bits)
         return self.glyphs.get(tuple(rows))
+
+    def find(self, shot, text, ys):
+        """Top-left corner of the first place, with its top in one of the
+        rows ys, where text is written in black cell after cell; None when
+        there is none.  The row of the most ink is looked up first."""
+        ink = [bytes((self.shapes[ch][dy] >> (7 - dx)) & 1 for ch in text for dx in range(8))
+               for dy in range(8)]
+        key = max(range(8), key=lambda dy: sum(ink[dy]))
+        for y in ys:
+            if y < 0 or y + 8 > shot.h:
+                continue
+            row = shot.ink_row(y + key)
+            x = row.find(ink[key])
+            while x != -1:
+                if all(shot.ink_row(y + dy)[x:x + len(ink[dy])] == ink[dy] for dy in range(8)):
+                    return x, y
+                x = row.find(ink[key], x + 1)
+        return None
 
     def read(self, shot, box, keep=True):
         """The text lines drawn in box (x, y, w, h), top to bottom: the cell
@@ -313,6 +333,13 @@ def layout_and_colours(sess, font, mode):
     for what, x, y, idx in samples:
         got = s.rgb(x, y)
         check(close(got, grey(idx)), "-v%d %s at (%d, %d): %s" % (mode, what, x, y, got))
+    # the background covers the whole screen: its frame runs along all four
+    # edges, the last column and row included
+    edges = [(x, y) for x in (0, sw - 1) for y in range(sh)]
+    edges += [(x, y) for y in (0, sh - 1) for x in range(sw)]
+    bad = [(x, y, s.rgb(x, y)) for x, y in edges if not close(s.rgb(x, y), grey(80))]
+    check(not bad, "-v%d the screen's four edges are the background's frame (index 80): %s"
+          % (mode, bad[:3]))
     if mode == 0:
         # the right-hand and bottom panels end at 635 and 475
         check(all(close(s.rgb(x, y), grey(100)) for x in (636, 637) for y in (20, 200, 300, 420))
@@ -539,13 +566,60 @@ def help_window(sess, font, lines, timeout=4.0):
     return got
 
 
+def help_index_box(s, sess, font):
+    """The help index's rectangle (x0, y0, x1, y1), edges included, or None
+    when it is not up.  It is found by its title "MOX Commands" (at 30, 5
+    in the index) and the black frame of its white box (at 5, 20), which
+    the index's own edge follows 5 pixels further right and down."""
+    at = font.find(s, "MOX Commands", range(0, sess.sh // 2 + 8))
+    if not at:
+        return None
+    x0, y0 = at[0] - 30, at[1] - 5
+    xb, yb = x0 + 5, y0 + 20
+    if not (0 <= xb < s.w and 0 <= yb < s.h and s.ink(xb, yb)):
+        return None
+    while xb + 1 < s.w and s.ink(xb + 1, y0 + 20):
+        xb += 1
+    while yb + 1 < s.h and s.ink(x0 + 5, yb + 1):
+        yb += 1
+    return x0, y0, xb + 5, yb + 5
+
+
 def help_index_title(s, sess, font):
-    """Whether the help index is up: its title in the band where it sits."""
-    x0 = (sess.sw - 440) // 2
-    for y in range(0, sess.sh // 2, 8):
-        if any("MOX Commands" in t for t in font.read(s, (x0 + 22, y, 120, 16), keep=False)):
-            return True
-    return False
+    """Whether the help index is up."""
+    return help_index_box(s, sess, font) is not None
+
+
+def help_index_fits(sess, font, source, mode):
+    """The help index lies inside the screen, its bottom edge drawn, and its
+    last entry, "v_tile", shows its topic."""
+    sess.click(624, sess.v + 19)   # the right-hand "?"
+    s = sess.wait(lambda t: help_index_title(t, sess, font), 4)
+    if not check(s is not None, "-v%d the right-hand ? opens the help index" % mode):
+        return
+    x0, y0, x1, y1 = help_index_box(s, sess, font)
+    # the pointer away from the edges and entries, on the title's row
+    sess.x("mousemove", x1 - 10, y0 + 10)
+    time.sleep(0.3)
+    s = sess.shot()
+    check(x0 >= 0 and y0 >= 0 and x1 < sess.sw and y1 < sess.sh,
+          "-v%d the help index (%d, %d)-(%d, %d) lies inside the %dx%d screen"
+          % (mode, x0, y0, x1, y1, sess.sw, sess.sh))
+    check(y1 < sess.sh and all(s.rgb(x, y1) == (255, 255, 255) for x in range(x0 + 20, x1 - 20, 7)),
+          "-v%d the help index's bottom edge is drawn" % mode)
+    at = font.find(s, "v_tile", range(y1 - 40, y1 - 8))
+    if check(at is not None, "-v%d the last entry v_tile is shown" % mode):
+        sess.click(at[0] + 24, at[1] + 4)
+        want = [l for l in (help_topic_text(source, "v_tile") or "").split("\n") if l]
+        got = help_window(sess, font, len(want))
+        check(want and got == want, "-v%d a click on v_tile shows its topic: %s" % (mode, got))
+        sess.x("key", "Return")
+        check(sess.wait(lambda t: not help_window_title(t, sess, font, len(want)), 4) is not None,
+              "-v%d Enter closes the topic" % mode)
+    sess.x("key", "Escape")
+    check(sess.wait(lambda t: not help_index_title(t, sess, font), 4) is not None,
+          "-v%d Esc closes the help index" % mode)
+    sess.park()
 
 
 def focus_help_and_windows(sess, font, source):
@@ -747,6 +821,7 @@ def main():
                     messages_and_history(sess, font)
                     stack_panel(sess, font)
                     focus_help_and_windows(sess, font, args.source)
+                    help_index_fits(sess, font, args.source, mode)
                     quit_question(sess, font)
                 else:
                     sess.type_line("print mode %d" % mode)
@@ -755,6 +830,7 @@ def main():
                     sess.key("ctrl+s")
                     got = msg_tail(font, sess, [">swap"])
                     check(">swap" in got, "-v%d Ctrl+S types swap" % mode)
+                    help_index_fits(sess, font, args.source, mode)
             finally:
                 sess.stop()
         script_run(args, display, font)
