@@ -56,6 +56,22 @@ class Shot:
         return self.ink_row(y)[x] == 1
 
 
+def screen_diff(a, b, w, h, skip=()):
+    """The pixels (x, y) of the w x h screen at which shots a and b differ,
+    outside the rectangles skip (x, y, w, h)."""
+    out = []
+    for y in range(h):
+        ra = a.pix[3 * y * a.w:3 * (y * a.w + w)]
+        rb = b.pix[3 * y * b.w:3 * (y * b.w + w)]
+        if ra == rb:
+            continue
+        for x in range(w):
+            if ra[3 * x:3 * x + 3] != rb[3 * x:3 * x + 3] and \
+                    not any(sx <= x < sx + sw and sy <= y < sy + sh for sx, sy, sw, sh in skip):
+                out.append((x, y))
+    return out
+
+
 def grey_level(index, water=118):
     """6-bit component of a grey-palette entry once the water level has
     rebuilt entries 1..254 as two ramps: 0 to 29 up to the level, 29 to 63

@@ -343,6 +343,32 @@ def changed_question(sess, font):
     time.sleep(0.4)
 
 
+def full_and_back(sess):
+    """"show full" covers the whole screen until a key; then every pixel is
+    the workbench's again, the last column and row included (only the
+    message box has new lines)."""
+    sw, sh = sess.sw, sess.sh
+    sess.park()
+    time.sleep(0.3)
+    before = sess.shot()
+    sess.type_line("show full; print back")
+    left = (sw - sh) // 2
+    # black margins beside the square picture, its bright side down to the
+    # last row
+    full = sess.wait(lambda s: s.rgb(left - 4, sh // 2) == (0, 0, 0)
+                     and s.rgb(sw - 1, sh // 2) == (0, 0, 0)
+                     and s.rgb(left + sh - 12, sh - 1)[0] > 200, 5)
+    check(full is not None, "-v%d \"show full\" covers the screen" % sess.mode)
+    sess.key("x")
+    end = time.time() + 8
+    while "\nback\n" not in sess.messages() and time.time() < end:
+        time.sleep(0.05)
+    time.sleep(0.3)
+    diff = G.screen_diff(before, sess.shot(), sw, sh, [sess.msgbox()])
+    check(not diff, "-v%d after the full-screen picture the screen is as before it, pixel for "
+          "pixel %s" % (sess.mode, diff[:5]))
+
+
 def water_slider(sess, font):
     """A click near the top of the slider raises the level; the labels say
     so and the picture takes the new ramps."""
@@ -420,6 +446,8 @@ def run_mode(args, display, font, mode):
             empty_stack_button(sess, font)
         sess.type_line("load ramp.pgm; show")
         ramp_checks(sess, "gray", "\"show\" of a ramp is a grey ramp")
+        if mode in (0, 2):
+            full_and_back(sess)
         if mode == 1:
             half_button(sess)
         sess.type_line("pal land")

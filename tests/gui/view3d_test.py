@@ -21,7 +21,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, ".."))
 from gui_util import check, finish, stop  # noqa: E402
-from gui_test import Font, Session, close, field, grey, gui_args  # noqa: E402
+from gui_test import Font, Session, close, field, grey, gui_args, screen_diff  # noqa: E402
 
 GREYS = {grey(i) for i in range(256)}
 
@@ -108,6 +108,11 @@ def view_and_full(sess, font, mode):
     check(t is not None, "-v%d the main dialog is back" % mode)
     if t:
         check(view_pixels(t, v) == px, "-v%d the view area shows the picture from before" % mode)
+        # every pixel is the workbench's again, the last column and row
+        # too; only the message box has new lines
+        diff = screen_diff(s, t, sw, sh, [sess.msgbox()])
+        check(not diff, "-v%d after Full the screen is as before it, pixel for pixel %s"
+              % (mode, diff[:5]))
     check(field(font, sess) == "", "-v%d the key that ended it is consumed" % mode)
 
 
