@@ -166,6 +166,34 @@ def mkbmp(path, rows, bits, palette=None, compression=0, data=None, gap=0, topdo
     put(path, fh + ih + pal + b"\0" * gap + data)
 
 
+def bmp_fields(path):
+    """(information header size, bits per pixel, compression) of a BMP."""
+    info, = struct.unpack("<I", raw(path)[14:18])
+    bits, compression = struct.unpack("<HI", raw(path)[28:34])
+    return info, bits, compression
+
+
+def bmp_grow_header(src, dst, info):
+    """src, a BMP with a 40-byte information header, with that header
+    padded with zero bytes to info bytes (a later Windows header)."""
+    b = raw(src)
+    assert bmp_fields(src)[0] == 40
+    extra = info - 40
+    off, = struct.unpack("<I", b[10:14])
+    head = b"BM" + struct.pack("<IHHI", len(b) + extra, 0, 0, off + extra)
+    put(dst, head + struct.pack("<I", info) + b[18:54] + bytes(extra) + b[54:])
+
+
+def bmp_palette(path):
+    """The colour table of a BMP with a Windows header as (n, 3) RGB."""
+    b = raw(path)
+    info, = struct.unpack("<I", b[14:18])
+    off, = struct.unpack("<I", b[10:14])
+    n = (off - 14 - info) // 4
+    t = np.frombuffer(b[14 + info:14 + info + 4 * n], np.uint8).reshape(n, 4)
+    return t[:, 2::-1].astype(np.int64)
+
+
 def mkpcx(path, w, h, planes, rows_bytes, bpl=None, bits=8, palette=True):
     """A PCX file of already run-length coded rows (bytes)."""
     bpl = w if bpl is None else bpl
