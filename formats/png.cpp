@@ -184,12 +184,12 @@ int write_png_from(Png_write *s, HF hf, const char *path)
         unsigned char *o = s->row;
         if (depth == 8) {
             for (int x = 0; x < hf.xsize; x++) {
-                long long n = to_ll_trunc((long double)*p++ * 65535.999L);
+                long long n = to_ll_trunc((long double)finite_or_zero(*p++) * 65535.999L);
                 o[x] = (unsigned char)((n >> 8) & mask);
             }
         } else {
             for (int x = 0; x < hf.xsize; x++) {
-                long long n = to_ll_trunc((long double)*p++ * 65535.999L);
+                long long n = to_ll_trunc((long double)finite_or_zero(*p++) * 65535.999L);
                 o[2 * x] = (unsigned char)((n >> 8) & 0xFF);
                 o[2 * x + 1] = (unsigned char)(n & mask);
             }
