@@ -46,6 +46,9 @@ void release_read(Png_read *r)
         fclose(r->f);
 }
 
+// The largest chunk other than image data that a read takes in.
+const png_alloc_size_t PNG_CHUNK_LIMIT = 8u << 20;
+
 enum { KIND_GREY16, KIND_BYTE, KIND_RGB };
 
 void convert_row(const unsigned char *src, float *dst, int w, int kind)
@@ -77,6 +80,15 @@ int read_png_into(Png_read *r, const char *path)
     // Any size a heightfield can hold is read (hf_size_ok below is the
     // guard), so every file written here loads again.
     png_set_user_limits(r->png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
+    // The samples need no chunk beyond the header, the palette and the
+    // image data, so the others (text, profiles) are passed over unread:
+    // libpng would first take in such a chunk whole, as long as its
+    // length field says, and a damaged length would ask for gigabytes
+    // before the file is found short.  Anything it still holds in memory
+    // is kept to a few MiB (the image data are read in pieces and not
+    // held to this).
+    png_set_keep_unknown_chunks(r->png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    png_set_chunk_malloc_max(r->png, PNG_CHUNK_LIMIT);
     png_read_info(r->png, r->info);
     png_uint_32 w = png_get_image_width(r->png, r->info);
     png_uint_32 h = png_get_image_height(r->png, r->info);

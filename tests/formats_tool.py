@@ -125,6 +125,25 @@ def pngchunks(path):
     return out
 
 
+def largest_mapping(commands):
+    """The largest anonymous memory mapping, in bytes, that the headless
+    runner ($MOX_CMD) asks for while it runs the command lines, refused
+    requests included, as strace sees it.  Address space a sanitizer only
+    reserves (MAP_NORESERVE) is left out, and the leak check, which cannot
+    run under a tracer, is turned off."""
+    env = dict(os.environ)
+    env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "detect_leaks=0"]))
+    subprocess.run(["strace", "-f", "-e", "trace=mmap", "-o", "mmap.trace",
+                    os.environ["MOX_CMD"]], input=commands.encode(), env=env,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+    big = 0
+    with open("mmap.trace") as f:
+        for line in f:
+            if "mmap(" in line and "MAP_ANONYMOUS" in line and "MAP_NORESERVE" not in line:
+                big = max(big, int(line.split("mmap(", 1)[1].split(", ")[1]))
+    return big
+
+
 def gif_palette(path):
     """The global colour table of a GIF file as a (n, 3) array."""
     b = raw(path)
