@@ -183,8 +183,9 @@ int rle_decode(const unsigned char *d, size_t n, int w, int h, int rle4, unsigne
 
 // A BMP of 1, 4, 8 or 24 bits, uncompressed or run-length coded, of the
 // Windows (an information header of 40, 108 or 124 bytes) or OS/2 kind
-// (12 bytes).  *flip is set for pictures stored top row first.  A run-length picture comes back as its
-// w x h indices in *rle_pix (top row first) instead of a bitmap.
+// (12 bytes).  *flip is set for pictures stored top row first.  A
+// run-length picture comes back as its w x h indices in *rle_pix (top row
+// first) instead of a bitmap.
 BITMAP *bmp_load_raw(const unsigned char *f, size_t len, int *flip, unsigned char **rle_pix,
                      int *rle_w, int *rle_h)
 {

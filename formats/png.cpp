@@ -84,9 +84,9 @@ int read_png_into(Png_read *r, const char *path)
     // image data, so the others (text, profiles) are passed over unread:
     // libpng would first take in such a chunk whole, as long as its
     // length field says, and a damaged length would ask for gigabytes
-    // before the file is found short.  Anything it still holds in memory
-    // is kept to a few MiB (the image data are read in pieces and not
-    // held to this).
+    // before the file is found short.  Any chunk it still holds in memory
+    // is kept to PNG_CHUNK_LIMIT (the image data are read in pieces and
+    // not held to it).
     png_set_keep_unknown_chunks(r->png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_set_chunk_malloc_max(r->png, PNG_CHUNK_LIMIT);
     png_read_info(r->png, r->info);
