@@ -182,9 +182,10 @@ int rle_decode(const unsigned char *d, size_t n, int w, int h, int rle4, unsigne
 }
 
 // A BMP of 1, 4, 8 or 24 bits, uncompressed or run-length coded, of the
-// Windows (an information header of 40 bytes) or OS/2 kind (12 bytes).  *flip is set for
-// pictures stored top row first.  A run-length picture comes back as its
-// w x h indices in *rle_pix (top row first) instead of a bitmap.
+// Windows (an information header of 40, 108 or 124 bytes) or OS/2 kind
+// (12 bytes).  *flip is set for pictures stored top row first.  A
+// run-length picture comes back as its w x h indices in *rle_pix (top row
+// first) instead of a bitmap.
 BITMAP *bmp_load_raw(const unsigned char *f, size_t len, int *flip, unsigned char **rle_pix,
                      int *rle_w, int *rle_h)
 {
@@ -198,7 +199,10 @@ BITMAP *bmp_load_raw(const unsigned char *f, size_t len, int *flip, unsigned cha
         w = le16(f + 18);
         h = le16(f + 20);
         bits = le16(f + 24);
-    } else if (info == 40 && len >= 54) {
+    } else if ((info == 40 || info == 108 || info == 124) && len >= 14 + (size_t)info) {
+        // The later Windows headers (108 and 124 bytes) begin with the
+        // 40-byte one; what they add (colour masks, colour space) is not
+        // needed for the pixel values.
         w = le32s(f + 18);
         h = le32s(f + 22);
         bits = le16(f + 28);

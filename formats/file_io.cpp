@@ -194,12 +194,12 @@ unsigned char *file_slurp(const char *path, size_t *len)
     return buf;
 }
 
-int samples_in_unit_range(const float *p, size_t n)
+size_t count_non_finite(const float *p, size_t n)
 {
-    int ok = 1;
+    size_t bad = 0;
     for (size_t i = 0; i < n; i++)
-        ok &= (p[i] >= 0.0f) & (p[i] <= 1.0f);
-    return ok;
+        bad += !std::isfinite(p[i]);
+    return bad;
 }
 
 float code16_to_unit(long n, double maxval)

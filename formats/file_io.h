@@ -2,8 +2,11 @@
 #ifndef MOX_FORMATS_FILE_IO_H
 #define MOX_FORMATS_FILE_IO_H
 
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
+
+#include "engine/numconv.h"
 
 // Bytes from the current position to the end (-1 when the stream cannot
 // seek); the position is kept.
@@ -64,9 +67,18 @@ int read_opened(HF *out, const char *path, const char *cant_open,
 // its *len bytes; null when it cannot be opened or read (errno tells).
 unsigned char *file_slurp(const char *path, size_t *len);
 
-// The real plane's samples, as the integer writers want them: 1 when every
-// sample lies within 0..1 (so no NaN is among them).
-int samples_in_unit_range(const float *p, size_t n);
+// A sample as the writers of codes and exports take it: one that is not a
+// finite number (NaN, an infinity) is written as 0.
+inline float finite_or_zero(float v) { return std::isfinite(v) ? v : 0.0f; }
+
+// The 8-bit code of GIF and P5 files: trunc(v x 255), its low 8 bits.
+inline unsigned char byte_code(float v)
+{
+    return (unsigned char)(to_int_trunc((long double)finite_or_zero(v) * 255.0L) & 255);
+}
+
+// How many of the n samples are not finite numbers.
+size_t count_non_finite(const float *p, size_t n);
 
 #endif
 

@@ -106,7 +106,16 @@ int save_by_ext(HF hf, const char *path)
         t->say_writing(hf);
     else
         msg_printf("Writing %s...\n", t->name);
-    return t->write(hf, path);
+    int rc = t->write(hf, path);
+    // Formats of codes and the exports write a sample that is no finite
+    // number as 0; the user is told how many there were.
+    if (rc == 0 && !(t->flags & FT_FULL_RANGE)) {
+        size_t bad = count_non_finite(hf.data, (size_t)hf.xsize * (size_t)hf.ysize);
+        if (bad)
+            msg_printf("Warning: %lu non-finite sample%s written as 0.\n", (unsigned long)bad,
+                       bad == 1 ? "" : "s");
+    }
+    return rc;
 }
 
 void remember_path(const char *path)
@@ -127,13 +136,10 @@ int path_too_long(const char *path)
     return 1;
 }
 
-// Outside 0..1, or NaN anywhere: only MAT and Octave files hold such values.
-int out_of_unit_range(const HF *x)
-{
-    if (!(x->min >= 0.0f && x->max <= 1.0f))
-        return 1;
-    return !samples_in_unit_range(x->data, (size_t)x->xsize * (size_t)x->ysize);
-}
+// A recorded range reaching outside 0..1: only MAT and Octave files hold
+// such values.  NaN samples never enter the range (and a NaN range passes):
+// the other writers put them down as 0.
+int out_of_unit_range(const HF *x) { return x->min < 0.0f || x->max > 1.0f; }
 
 }  // namespace
 

@@ -217,7 +217,7 @@ int write_gif(HF hf, const char *path)
     for (int r = 0; r < hf.ysize; r++) {
         unsigned char *row = im->pixels[r];
         for (int c = 0; c < hf.xsize; c++)
-            row[c] = (unsigned char)(to_int_trunc((long double)*p++ * 255.0L) & 255);
+            row[c] = byte_code(*p++);
     }
     return put_gif(im, path);
 }
@@ -245,7 +245,7 @@ int write_pot(HF hf, const char *path)
     for (int r = 0; r < hf.ysize; r++) {
         unsigned char *row = im->pixels[r];
         for (int c = 0; c < w; c++)
-            split_code(*p++, hi_mask, lo_mask, &row[c], &row[w + c]);
+            split_code(finite_or_zero(*p++), hi_mask, lo_mask, &row[c], &row[w + c]);
     }
     return put_gif(im, path);
 }

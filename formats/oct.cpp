@@ -128,6 +128,21 @@ int keyword(const char **pp, const char *eol, const char *kw)
     return 0;
 }
 
+// A data line begins with a digit or a sign, or with a word that is a
+// non-finite number as the writer and Octave write them ("inf", "nan",
+// "Inf", "NaN", in any case).
+int begins_data(const char *q, const char *eol)
+{
+    if (isdigit((unsigned char)*q) || *q == '+' || *q == '-')
+        return 1;
+    const int c = tolower((unsigned char)*q);
+    if (c != 'i' && c != 'n')
+        return 0;
+    char *stop;
+    strtof(q, &stop);
+    return stop > q && (stop == eol || isspace((unsigned char)*stop));
+}
+
 // 0: go on with the next line; 1: failed; 2: the heightfield is complete.
 int data_line(Oct_state *s, const char *line, const char *eol, const char **next)
 {
@@ -260,7 +275,7 @@ int parse_oct(Oct_state *s, const char *text)
                     return 1;
                 }
             }
-        } else if (q < eol && (isdigit((unsigned char)*q) || *q == '+' || *q == '-')) {
+        } else if (q < eol && begins_data(q, eol)) {
             int rc = data_line(s, q, eol, &next);
             if (rc == 1)
                 return 1;

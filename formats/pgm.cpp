@@ -263,7 +263,7 @@ const char *const cant_write = "Could not write output file %s\n";
 void p5_row(const float *p, unsigned char *out, int n)
 {
     for (int x = 0; x < n; x++)
-        out[x] = (unsigned char)(to_int_trunc((long double)p[x] * 255.0L) & 255);
+        out[x] = byte_code(p[x]);
 }
 
 }  // namespace
@@ -288,7 +288,7 @@ int write_pgm_ascii(HF hf, const char *path)
     for (int y = 0; y < hf.ysize; y++) {
         int k = 0, len = 0;
         for (int x = 0; x < hf.xsize; x++) {
-            int n = to_int_trunc((long double)*p++ * 65535.0L);
+            int n = to_int_trunc((long double)finite_or_zero(*p++) * 65535.0L);
             len += snprintf(line + len, sizeof line - len, "%d ", n);
             if (++k == 11 || x == hf.xsize - 1) {
                 line[len++] = '\n';

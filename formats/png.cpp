@@ -46,6 +46,9 @@ void release_read(Png_read *r)
         fclose(r->f);
 }
 
+// The largest chunk other than image data that a read takes in.
+const png_alloc_size_t PNG_CHUNK_LIMIT = 8u << 20;
+
 enum { KIND_GREY16, KIND_BYTE, KIND_RGB };
 
 void convert_row(const unsigned char *src, float *dst, int w, int kind)
@@ -77,6 +80,15 @@ int read_png_into(Png_read *r, const char *path)
     // Any size a heightfield can hold is read (hf_size_ok below is the
     // guard), so every file written here loads again.
     png_set_user_limits(r->png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
+    // The samples need no chunk beyond the header, the palette and the
+    // image data, so the others (text, profiles) are passed over unread:
+    // libpng would first take in such a chunk whole, as long as its
+    // length field says, and a damaged length would ask for gigabytes
+    // before the file is found short.  Any chunk it still holds in memory
+    // is kept to PNG_CHUNK_LIMIT (the image data are read in pieces and
+    // not held to it).
+    png_set_keep_unknown_chunks(r->png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    png_set_chunk_malloc_max(r->png, PNG_CHUNK_LIMIT);
     png_read_info(r->png, r->info);
     png_uint_32 w = png_get_image_width(r->png, r->info);
     png_uint_32 h = png_get_image_height(r->png, r->info);
@@ -184,12 +196,12 @@ int write_png_from(Png_write *s, HF hf, const char *path)
         unsigned char *o = s->row;
         if (depth == 8) {
             for (int x = 0; x < hf.xsize; x++) {
-                long long n = to_ll_trunc((long double)*p++ * 65535.999L);
+                long long n = to_ll_trunc((long double)finite_or_zero(*p++) * 65535.999L);
                 o[x] = (unsigned char)((n >> 8) & mask);
             }
         } else {
             for (int x = 0; x < hf.xsize; x++) {
-                long long n = to_ll_trunc((long double)*p++ * 65535.999L);
+                long long n = to_ll_trunc((long double)finite_or_zero(*p++) * 65535.999L);
                 o[2 * x] = (unsigned char)((n >> 8) & 0xFF);
                 o[2 * x + 1] = (unsigned char)(n & mask);
             }

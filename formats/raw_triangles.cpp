@@ -1,19 +1,11 @@
 // The RAW triangle list: X over the unit square, two triangles per grid
 // cell sharing the cell's diagonal from (i, j) to (i+1, j+1), each line the
 // three corners as x y height.  Written only; it cannot be loaded.
-#include <cmath>
 #include <cstdio>
 
 #include "engine/hf.h"
 #include "formats/file_io.h"
 #include "formats/hf_files.h"
-
-namespace {
-
-// A height that is not a number is written as 0.
-inline float finite_or_zero(float v) { return std::isfinite(v) ? v : 0.0f; }
-
-}  // namespace
 
 int write_raw(HF hf, const char *path)
 {

@@ -75,7 +75,7 @@ const char *const cant_open = "Trouble opening TGA file %s\n";
 void tga_row(const float *p, unsigned char *out, int n)
 {
     for (int c = 0; c < n; c++) {
-        long long code = to_ll_trunc((long double)p[c] * 65535.0L);
+        long long code = to_ll_trunc((long double)finite_or_zero(p[c]) * 65535.0L);
         out[3 * c] = 0;
         out[3 * c + 1] = (unsigned char)(code & 255);
         out[3 * c + 2] = (unsigned char)((code >> 8) & 255);

@@ -125,6 +125,25 @@ def pngchunks(path):
     return out
 
 
+def largest_mapping(commands):
+    """The largest anonymous memory mapping, in bytes, that the headless
+    runner ($MOX_CMD) asks for while it runs the command lines, refused
+    requests included, as strace sees it.  Address space a sanitizer only
+    reserves (MAP_NORESERVE) is left out, and the leak check, which cannot
+    run under a tracer, is turned off."""
+    env = dict(os.environ)
+    env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "detect_leaks=0"]))
+    subprocess.run(["strace", "-f", "-e", "trace=mmap", "-o", "mmap.trace",
+                    os.environ["MOX_CMD"]], input=commands.encode(), env=env,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+    big = 0
+    with open("mmap.trace") as f:
+        for line in f:
+            if "mmap(" in line and "MAP_ANONYMOUS" in line and "MAP_NORESERVE" not in line:
+                big = max(big, int(line.split("mmap(", 1)[1].split(", ")[1]))
+    return big
+
+
 def gif_palette(path):
     """The global colour table of a GIF file as a (n, 3) array."""
     b = raw(path)
@@ -164,6 +183,34 @@ def mkbmp(path, rows, bits, palette=None, compression=0, data=None, gap=0, topdo
     ih += b"\0" * (info - 40)
     fh = b"BM" + struct.pack("<IHHI", off + len(data), 0, 0, off)
     put(path, fh + ih + pal + b"\0" * gap + data)
+
+
+def bmp_fields(path):
+    """(information header size, bits per pixel, compression) of a BMP."""
+    info, = struct.unpack("<I", raw(path)[14:18])
+    bits, compression = struct.unpack("<HI", raw(path)[28:34])
+    return info, bits, compression
+
+
+def bmp_grow_header(src, dst, info):
+    """src, a BMP with a 40-byte information header, with that header
+    padded with zero bytes to info bytes (a later Windows header)."""
+    b = raw(src)
+    assert bmp_fields(src)[0] == 40
+    extra = info - 40
+    off, = struct.unpack("<I", b[10:14])
+    head = b"BM" + struct.pack("<IHHI", len(b) + extra, 0, 0, off + extra)
+    put(dst, head + struct.pack("<I", info) + b[18:54] + bytes(extra) + b[54:])
+
+
+def bmp_palette(path):
+    """The colour table of a BMP with a Windows header as (n, 3) RGB."""
+    b = raw(path)
+    info, = struct.unpack("<I", b[14:18])
+    off, = struct.unpack("<I", b[10:14])
+    n = (off - 14 - info) // 4
+    t = np.frombuffer(b[14 + info:14 + info + 4 * n], np.uint8).reshape(n, 4)
+    return t[:, 2::-1].astype(np.int64)
 
 
 def mkpcx(path, w, h, planes, rows_bytes, bpl=None, bits=8, palette=True):

@@ -20,6 +20,9 @@ A case file holds any number of cases:
     --- check
     optional shell lines run in the scratch folder afterwards; each must succeed
 
+Setup and check lines find the headless runner in $MOX_CMD, to run it once
+more under a tool of their own.
+
 Every case runs in a fresh scratch folder.  Lines of a section are taken
 as they stand; a section ends at the next line that begins with "--- " or
 "=== ".  Empty lines at the end of a section only separate cases and are
@@ -102,6 +105,7 @@ def run_case(case, opts):
         if opts.pybin:
             env["PATH"] = opts.pybin + os.pathsep + env.get("PATH", "")
         env["MOXHELP"] = os.path.join(opts.source, "resources", "mox.hlp")
+        env["MOX_CMD"] = opts.runner
         for k, v in case["env"].items():
             if v == "none":
                 env.pop(k, None)

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/hf.h"
 #include "engine/hooks.h"
@@ -139,6 +140,43 @@ TEST(FormatRoundTrips, EveryCodeSurvivesLoadAndSave)
     }
     sigbits = saved_bits;
     hf_free(&codes);
+}
+
+// A sample that is no finite number is written exactly as a 0 would be,
+// by every writer that stores codes and by the triangle export, at either
+// PNG depth; the sanitizer build sees no undefined conversion on the way.
+TEST(FormatWriters, NonFiniteSamplesAreWrittenAsZero)
+{
+    hooks_reset();
+    Scratch s;
+    ASSERT_TRUE(s.dir[0]);
+    const float odd[] = {NAN, INFINITY, -INFINITY, 0.5f, -NAN, 1.0f, 0.25f, 0.0f};
+    HF with, zeros;
+    ASSERT_EQ(hf_new(&with, 4, 2, "odd"), 0);
+    ASSERT_EQ(hf_new(&zeros, 4, 2, "odd"), 0);
+    for (int i = 0; i < 8; i++) {
+        with.data[i] = odd[i];
+        zeros.data[i] = std::isfinite(odd[i]) ? odd[i] : 0.0f;
+    }
+    std::vector<Named_writer> coded = {{"raw", write_raw}};
+    for (const auto &w : writers)
+        if (strcmp(w.name, "oct") && strcmp(w.name, "mat"))
+            coded.push_back(w);
+    int saved_bits = sigbits;
+    for (int bits : {16, 8}) {
+        sigbits = bits;
+        for (const auto &w : coded) {
+            SCOPED_TRACE(std::string(w.name) + " " + std::to_string(bits));
+            std::string a = s.path("a.out"), b = s.path("b.out");
+            ASSERT_EQ(w.write(with, a.c_str()), 0);
+            ASSERT_EQ(w.write(zeros, b.c_str()), 0);
+            EXPECT_EQ(slurp(a), slurp(b));
+        }
+    }
+    sigbits = saved_bits;
+    hf_free(&with);
+    hf_free(&zeros);
+    hooks_reset();
 }
 
 TEST(FileName, SplitsAtEverySeparator)
