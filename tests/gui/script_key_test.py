@@ -129,11 +129,15 @@ def main():
         check(wait_for(settled, 10, proc), "the loop stops at the key")
         tail = read(dump)[before:]
         check("\n100000\n" not in tail, "the loop did not run to its end")
-        before = len(read(dump))
-        x("key", "Return")
-        ran = wait_for(lambda: "not understood" in read(dump)[before:], 5, proc)
-        check(ran and read(dump)[before:].startswith(">z\n'z' not understood.\n"),
-              "the key stayed waiting and reached the command line: %r" % read(dump)[before:][:40])
+        def key_reaches_cmdline(k):
+            """Enter runs the waiting key k, typed into the command line."""
+            before = len(read(dump))
+            x("key", "Return")
+            ran = wait_for(lambda: "not understood" in read(dump)[before:], 5, proc)
+            check(ran and read(dump)[before:].startswith(">%s\n'%s' not understood.\n" % (k, k)),
+                  "the key stayed waiting and reached the command line: %r"
+                  % read(dump)[before:][:40])
+        key_reaches_cmdline("z")
 
         # Craters without end stop at a key as well, with the count placed;
         # the key then reaches the command line like the loop's.
@@ -151,11 +155,7 @@ def main():
               0 < int(parts[2]) < 1000000000 and parts[3:] == ["of", "1000000000", "craters",
                                                                "placed."],
               "a key stops the craters and says how many were placed: %r" % line)
-        before = len(read(dump))
-        x("key", "Return")
-        ran = wait_for(lambda: "not understood" in read(dump)[before:], 5, proc)
-        check(ran and read(dump)[before:].startswith(">y\n'y' not understood.\n"),
-              "the key stayed waiting for the command line: %r" % read(dump)[before:][:40])
+        key_reaches_cmdline("y")
         check(proc.poll() is None, "the program is still running")
     finally:
         if proc is not None:
