@@ -91,6 +91,12 @@ int crater(float *p, float *q, int xs, int ys, int count, int wrap, double depth
     rim_k = 0.85 - cos(theta);
     memcpy(q, p, (size_t)xs * ys * sizeof(float));
 
+    // The key is looked at once enough work has been done since the last
+    // look: after many small craters, or after every big one.  A crater's
+    // work grows with its area.
+    const long long poll_work = 1LL << 16;
+    long long work = 0;
+
     const int big = xs > ys ? xs : ys;
     // A radius beyond twice the field's longer side only covers the field
     // again; the cap keeps a huge size from running without end.
@@ -206,6 +212,16 @@ int crater(float *p, float *q, int xs, int ys, int count, int wrap, double depth
         put(cx, cy, crater_profile(0.0) * I, crater_blend(0.0));
         if (ci % 1000 == 0)
             msg_printf(".");
+        work += R2 + 16;
+        if (work >= poll_work && ci < count) {
+            work = 0;
+            // The key stays waiting, so that a script or loop around the
+            // command stops too.
+            if (key_hit()) {
+                msg_printf("crater interrupted: %d of %d craters placed.\n", ci, count);
+                return 0;
+            }
+        }
     }
     if (count >= 1)
         msg_printf("\n");

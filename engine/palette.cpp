@@ -96,6 +96,13 @@ void palette_take(const unsigned char pal[256][3], int mode)
     palette_water(WATER_START, mode);
 }
 
+void palette_start_grey()
+{
+    unsigned char grey[256][3];
+    grey_palette(grey);
+    palette_take(grey, PALETTE_DATAFILE);
+}
+
 // ---- MAP files
 
 enum { MAP_LINE_MAX = 118 };

@@ -26,6 +26,11 @@ extern char water_labels[2][10];
 // or the rotation (mode 1) for that level.
 void palette_take(const unsigned char pal[256][3], int mode);
 
+// The palette state the workbench starts in, without a screen: the grey
+// palette of the datafile taken as above, so that entries 1 to 254 are its
+// two ramps at level 118.  Programs without the workbench call it at start.
+void palette_start_grey();
+
 // Moves the water level.  Mode 0 rebuilds entries 1 to 254 as two ramps and
 // ignores a level outside 0..255; mode 1 rotates entries 1 to 254 by the
 // change of level and takes any level.  Sets `water` and the labels.

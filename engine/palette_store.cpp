@@ -3,11 +3,10 @@
 
 unsigned char display_palette[256][3];
 
-void display_palette_grey()
+void grey_palette(unsigned char pal[256][3])
 {
     for (int i = 0; i < 256; i++)
-        display_palette[i][0] = display_palette[i][1] = display_palette[i][2] =
-            (unsigned char)(i / 4);
+        pal[i][0] = pal[i][1] = pal[i][2] = (unsigned char)(i / 4);
 }
 
-static struct Palette_init { Palette_init() { display_palette_grey(); } } palette_init;
+static struct Palette_init { Palette_init() { grey_palette(display_palette); } } palette_init;

@@ -154,6 +154,15 @@ def gif_palette(path):
     return np.frombuffer(b[13:13 + 3 * n], np.uint8).reshape(n, 3).astype(np.int64)
 
 
+def grey_ramps(water=118):
+    """The colour table a GIF carries on the grey start-up palette: entries
+    1..254 rebuilt as two ramps, 0 to 29 up to the water level and 29 to 63
+    above it (6-bit grey, 4 times in the file); 0 black, 255 white."""
+    v = [0] + [29 * i // water if i <= water else 29 + 34 * (i - water) // (254 - water)
+               for i in range(1, 255)] + [63]
+    return np.repeat(np.array(v, np.int64)[:, None] * 4, 3, axis=1)
+
+
 def mkbmp(path, rows, bits, palette=None, compression=0, data=None, gap=0, topdown=False,
           info=40):
     """A Windows BMP from rows of pixel values (top row first); 24-bit

@@ -18,6 +18,7 @@
 #include "engine/hf.h"
 #include "engine/hooks.h"
 #include "engine/msg.h"
+#include "engine/palette.h"
 #include "engine/settings.h"
 
 namespace {
@@ -81,6 +82,9 @@ int main(int argc, char **argv)
     }
 
     settings_defaults();
+    // The palette the workbench starts with (grey ramps at level 118), so
+    // that a GIF written here has the workbench's colour table.
+    palette_start_grey();
     if (stack_init(4)) {
         fprintf(stderr, "mox-cmd: could not initialize stack\n");
         return 1;

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """A script named at start, run for real: `mox -v0 script` on a private X
 server (Xvfb) begins the script at the command line's idle message, and a
-key pressed through xdotool interrupts it; a key stops a typed loop too.
+key pressed through xdotool interrupts it; a key stops a typed loop and a
+long crater run too.
 What the program said is read from its copy of the message channel
 (MOXMSGDUMP).  Everything this script starts it stops by process id.
 
@@ -128,11 +129,33 @@ def main():
         check(wait_for(settled, 10, proc), "the loop stops at the key")
         tail = read(dump)[before:]
         check("\n100000\n" not in tail, "the loop did not run to its end")
+        def key_reaches_cmdline(k):
+            """Enter runs the waiting key k, typed into the command line."""
+            before = len(read(dump))
+            x("key", "Return")
+            ran = wait_for(lambda: "not understood" in read(dump)[before:], 5, proc)
+            check(ran and read(dump)[before:].startswith(">%s\n'%s' not understood.\n" % (k, k)),
+                  "the key stayed waiting and reached the command line: %r"
+                  % read(dump)[before:][:40])
+        key_reaches_cmdline("z")
+
+        # Craters without end stop at a key as well, with the count placed;
+        # the key then reaches the command line like the loop's.
         before = len(read(dump))
+        x("type", "--delay", 30, "zero 64 64; crater 1000000000")
         x("key", "Return")
-        ran = wait_for(lambda: "not understood" in read(dump)[before:], 5, proc)
-        check(ran and read(dump)[before:].startswith(">z\n'z' not understood.\n"),
-              "the key stayed waiting and reached the command line: %r" % read(dump)[before:][:40])
+        busy = wait_for(lambda: "..." in read(dump)[before:], 10, proc)
+        check(busy, "the craters are being placed")
+        x("key", "y")
+        stopped = wait_for(lambda: "craters placed.\n" in read(dump)[before:], 5, proc)
+        tail = read(dump)[before:]
+        line = tail[tail.rfind(".crater interrupted: ") + 1:].split("\n")[0]
+        parts = line.split()
+        check(stopped and len(parts) == 7 and parts[2].isdigit() and
+              0 < int(parts[2]) < 1000000000 and parts[3:] == ["of", "1000000000", "craters",
+                                                               "placed."],
+              "a key stops the craters and says how many were placed: %r" % line)
+        key_reaches_cmdline("y")
         check(proc.poll() is None, "the program is still running")
     finally:
         if proc is not None:

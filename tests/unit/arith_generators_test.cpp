@@ -3,9 +3,11 @@
 // reference computations written out here in their plainest form.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -791,6 +793,55 @@ TEST_F(Engine1, CratersReproducibleAndRefusals)
         EXPECT_EQ(gen_craters(3, 1.0, 1e7, 1.0), 0);
         for (int i = 0; i < 36; i++)
             EXPECT_TRUE(std::isfinite(HF_X->data[i]));
+    }
+}
+
+int crater_polls, crater_key_after;
+int crater_key_hit() { return ++crater_polls > crater_key_after; }
+
+TEST_F(Engine1, KeyStopsCratersAndKeepsThosePlaced)
+{
+    // A key waiting from the start, or seen at the fifth look: the run stops
+    // at once, says how many craters it placed, and the field is exactly
+    // that many craters of the same seed run to their end.
+    for (int after : {0, 4}) {
+        tile_mode = TILE_AUTO;
+        const std::vector<float> flat(64 * 64, 0.5f);
+        push(64, 64, flat);
+        crater_polls = 0;
+        crater_key_after = after;
+        hooks.key_hit = crater_key_hit;
+        said.clear();
+        seed = 31;
+        seed_from_clock = 0;
+        const auto t0 = std::chrono::steady_clock::now();
+        ASSERT_EQ(gen_craters(1000000000, 1.0, 1.0, 10.0), 0);
+        const double secs =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        EXPECT_LT(secs, 5.0);
+        int placed = 0, of = 0;
+        const size_t at = said.find("crater interrupted: ");
+        ASSERT_NE(at, std::string::npos) << said;
+        ASSERT_EQ(sscanf(said.c_str() + at, "crater interrupted: %d of %d craters placed.\n",
+                         &placed, &of), 2) << said;
+        EXPECT_EQ(said.substr(said.size() - 1), "\n");
+        EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
+        EXPECT_EQ(of, 1000000000);
+        EXPECT_GT(placed, 1);
+        EXPECT_LT(placed, 1000000);
+        EXPECT_EQ(crater_polls, after + 1);
+        // Looking at the key is cheap: many craters between two looks.
+        EXPECT_GE(placed / crater_polls, 100);
+        EXPECT_EQ(said.substr(0, at), std::string(placed / 1000, '.'));
+        const std::vector<float> stopped = samples(HF_X);
+        EXPECT_NE(stopped, flat);
+
+        hooks.key_hit = [] { return 0; };
+        push(64, 64, flat);
+        seed = 31;
+        seed_from_clock = 0;
+        ASSERT_EQ(gen_craters(placed, 1.0, 1.0, 10.0), 0);
+        EXPECT_EQ(samples(HF_X), stopped);
     }
 }
 

@@ -40,7 +40,7 @@ struct Palette : ::testing::Test {
         landscape(pal);
         palette_take(pal, PALETTE_DATAFILE);
     }
-    void TearDown() override { display_palette_grey(); }
+    void TearDown() override { palette_start_grey(); }
     static std::string entry(int i)
     {
         char b[32];
@@ -65,6 +65,26 @@ TEST_F(Palette, TakingADatafilePaletteBuildsTheRampsAtLevel118)
     EXPECT_EQ(entry(254), "45,35,2");
     EXPECT_EQ(entry(255), "63,63,63");
     EXPECT_EQ(labels(), "118 0.46");
+}
+
+TEST_F(Palette, StartStateIsTheGreyRampsAtLevel118AndItsOwnLevelKeepsIt)
+{
+    palette_water(40, PALETTE_DATAFILE);
+    palette_start_grey();
+    EXPECT_EQ(water, 118);
+    EXPECT_EQ(palette_mode, PALETTE_DATAFILE);
+    EXPECT_EQ(labels(), "118 0.46");
+    EXPECT_EQ(entry(0), "0,0,0");
+    EXPECT_EQ(entry(60), "14,14,14");     // trunc(29 * 60 / 118), not 60 / 4
+    EXPECT_EQ(entry(117), "28,28,28");
+    EXPECT_EQ(entry(118), "29,29,29");
+    EXPECT_EQ(entry(119), "29,29,29");    // trunc(29 + 34 / 136)
+    EXPECT_EQ(entry(254), "63,63,63");
+    EXPECT_EQ(entry(255), "63,63,63");
+    unsigned char start[256][3];
+    memcpy(start, display_palette, sizeof start);
+    palette_water(118, PALETTE_DATAFILE);
+    EXPECT_EQ(memcmp(start, display_palette, sizeof start), 0);
 }
 
 TEST_F(Palette, LevelsAtAndPastTheEnds)

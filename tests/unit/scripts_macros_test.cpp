@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -179,6 +180,44 @@ TEST_F(Language, KeyBetweenIdleStepsIsSeenByTheReaderWhichRunsQuit)
     EXPECT_EQ(logging, 0);
     std::string log = read_file("k.log");
     EXPECT_EQ(log.substr(log.find('\n') + 1), "quit\n");
+}
+
+TEST_F(Language, LogThatStopsTakingDataSaysSoOnceAndCloses)
+{
+    static int alerts;
+    alerts = 0;
+    hooks.alert = [](const char *l1, const char *, const char *, const char *) {
+        alerts += strcmp(l1, "Unable to write log file") == 0;
+    };
+    write_file("s.txt", "print in-script\nprint more\n");
+    echo_cmd = 0;
+    enter_line("startlog f.log");
+    enter_line("print a");
+    // From here on the log's writes fail, as on a full disk; the line
+    // is logged before it is echoed, so the message comes first.
+    const int full = open("/dev/full", O_WRONLY);
+    ASSERT_GE(full, 0);
+    ASSERT_GE(dup2(full, fileno(log_file)), 0);
+    close(full);
+    output.clear();
+    enter_line("print b");
+    enter_line("run s.txt");
+    enter_line("stoplog");
+    EXPECT_EQ(output,
+              "Unable to write log file: f.log\n>print b\nb\n>run s.txt\n"
+              "Reading command file s.txt\n>print in-script\nin-script\n>print more\nmore\n"
+              ">quit\n>stoplog\nLogging has not been turned on.\n");
+    EXPECT_EQ(alerts, 1);
+    EXPECT_EQ(logging, 0);
+    EXPECT_EQ(log_file, nullptr);
+    EXPECT_STREQ(log_menu_label, "Start Lo&g");
+    std::string log = read_file("f.log");
+    EXPECT_EQ(log.substr(log.find('\n') + 1), "print a\n");
+    // A new log works as before.
+    output.clear();
+    enter_line("startlog g.log");
+    EXPECT_EQ(output, ">startlog g.log\nLogging to file g.log\n");
+    EXPECT_STREQ(log_menu_label, "Stop Lo&g");
 }
 
 TEST_F(Language, KeyInLoopInsideScriptStopsLoopThenScript)
