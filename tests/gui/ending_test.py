@@ -50,14 +50,18 @@ def up_to(sess, where):
             if time.time() > end or sess.proc.poll() is not None:
                 return False
             time.sleep(0.1)
-        # the window is up; the prompt is asked once the mode is set
-        end = time.time() + 5
-        while "Hit a key to continue" not in sess.stdout():
-            if time.time() > end:
-                return False
-            time.sleep(0.05)
-        return True
+        return prompt_up(sess)
     return sess.start()
+
+
+def prompt_up(sess):
+    """The window is up; the prompt is asked once the mode is set."""
+    end = time.time() + 5
+    while "Hit a key to continue" not in sess.stdout():
+        if time.time() > end or sess.proc.poll() is not None:
+            return False
+        time.sleep(0.05)
+    return True
 
 
 def question_on(sess, font, shot, ox=0, oy=0):
@@ -169,7 +173,8 @@ class FramedSession(Session):
                     k, _, v = line.strip().partition(":")
                     vals[k] = v.strip()
                 extents = ext.stdout.decode().partition("=")[2].split(",")
-                if len(extents) == 4 and int(extents[2]) > 0:
+                if (len(extents) == 4 and int(extents[2]) > 0
+                        and vals.get("Map State") == "IsViewable"):
                     self.ox = int(vals["Absolute upper-left X"])
                     self.oy = int(vals["Absolute upper-left Y"])
                     return int(extents[2])
@@ -204,8 +209,8 @@ def close_button(args, font):
                     sess.click(*button)
                     sess.x("mousemove", sess.ox + sess.sw // 2, sess.oy + sess.sh // 3)
 
-                while "Hit a key to continue" not in sess.stdout() and sess.proc.poll() is None:
-                    time.sleep(0.05)
+                if not check(prompt_up(sess), "-v%d start-up prompt" % mode):
+                    continue
                 sess.x("mousemove", sess.ox + sess.sw // 2, sess.oy + sess.sh // 2)
                 time.sleep(0.3)
                 if not at_prompt:

@@ -10,6 +10,7 @@ Everything this script starts it stops by process id.
 
     locale_test.py --mox build/mox --font build/tests/mox-font --source DIR --runner build/tests/mox-cmd
 """
+import argparse
 import os
 import re
 import shutil
@@ -169,7 +170,6 @@ def headless(runner):
 
 
 def main():
-    import argparse
     ap = argparse.ArgumentParser()
     ap.add_argument("--mox", required=True)
     ap.add_argument("--font", required=True)
