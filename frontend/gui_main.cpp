@@ -7,9 +7,12 @@
 #include "frontend/gui.h"
 #include "frontend/show2d.h"
 
+#include <atomic>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "engine/hooks.h"
 #include "engine/msg.h"
@@ -17,6 +20,7 @@
 #include "engine/settings.h"
 #include "frontend/view3d.h"
 #include "frontend/dumps.h"
+#include "frontend/sudden_end.h"
 
 DATAFILE *datafile;
 BITMAP *view_area;
@@ -24,6 +28,12 @@ BITMAP *view_backup;
 BITMAP *readout_sprite;
 
 static int gui_live;   // the main dialog is on the screen
+
+// Set by the library's background thread when the window's close button
+// is clicked; the main dialog asks the quit question at its next round.
+static std::atomic<int> close_clicked;
+
+static int d_quitkey_proc(int msg, DIALOG *d, int c);
 
 #define TXT(s) const_cast<char *>(s)
 #define FN(f) reinterpret_cast<void *>(f)
@@ -91,7 +101,7 @@ DIALOG main_dialog[MAIN_DIALOG_OBJECTS + 1] = {
     {d_keyboard_proc, 0, 0, 0, 0, 0, 0, 26, 0, 0, 0, FN(dump_screen), nullptr, nullptr},  // OBJ_KEY_DUMP_SCREEN
     {d_keyboard_proc, 0, 0, 0, 0, 0, 0, 22, 0, 0, 0, FN(dump_view), nullptr, nullptr},  // OBJ_KEY_DUMP_VIEW
     {d_keyboard_proc, 0, 0, 0, 0, 0, 0, 8, 0, KEY_F1, 0, FN(context_help), nullptr, nullptr},  // OBJ_KEY_HELP
-    {d_keyboard_proc, 0, 0, 0, 0, 0, 0, 0, 0, KEY_ESC, 0, FN(quit_query), nullptr, nullptr},  // OBJ_KEY_QUIT
+    {d_quitkey_proc, 0, 0, 0, 0, 0, 0, 0, 0, KEY_ESC, 0, FN(quit_query), nullptr, nullptr},  // OBJ_KEY_QUIT
     {nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
 };
 
@@ -171,9 +181,20 @@ int d_iconbutton_proc(int msg, DIALOG *d, int c)
 
 int quit_query()
 {
-    if (alert("Really want to quit?", nullptr, nullptr, "Yes", "Cancel", 'y', 0) == 1)
-        return D_CLOSE;
-    return D_O_K;
+    int yes = alert("Really want to quit?", nullptr, nullptr, "Yes", "Cancel", 'y', 0) == 1;
+    // A click on the close button while the question was up is answered.
+    close_clicked = 0;
+    return yes ? D_CLOSE : D_O_K;
+}
+
+static void close_button_clicked() { close_clicked = 1; }
+
+// Esc, and the window's close button: both ask the quit question.
+static int d_quitkey_proc(int msg, DIALOG *d, int c)
+{
+    if (msg == MSG_IDLE && close_clicked)
+        return quit_query();
+    return d_keyboard_proc(msg, d, c);
 }
 
 // ---- hooks the engine and the command language call
@@ -256,7 +277,7 @@ static void wait_for_user()
     const char *prompt = "Hit a key to continue";
     clear_bitmap(screen);
     textout_centre_ex(screen, font, prompt, SCREEN_W / 2, SCREEN_H / 2, 255, -1);
-    while (!keypressed() && !mouse_b)
+    while (!keypressed() && !mouse_b && !close_clicked)
         rest(10);
     if (keypressed())
         readkey();
@@ -266,6 +287,19 @@ static void wait_for_user()
     clear_keybuf();
 }
 
+// The library's keyboard takes the user's whole locale from the
+// environment.  Its input method needs the character type; everything
+// else, numbers first, keeps the C form, so that commands, messages,
+// settings and files read and write "." as the decimal mark in every
+// locale.
+static void keep_c_numbers()
+{
+    const char *ctype = setlocale(LC_CTYPE, nullptr);
+    std::string keep = ctype ? ctype : "C";
+    setlocale(LC_ALL, "C");
+    setlocale(LC_CTYPE, keep.c_str());
+}
+
 static BITMAP *df_bitmap(int i) { return static_cast<BITMAP *>(datafile[i].dat); }
 
 int gui_main()
@@ -273,8 +307,10 @@ int gui_main()
     set_uformat(U_ASCII);
     if (allegro_init() != 0)
         fail("MOX: unable to start the graphics library (is there a display?)");
+    sudden_end_install();
     if (install_keyboard() != 0)
         fail("MOX: unable to install the keyboard");
+    keep_c_numbers();
     if (install_timer() != 0)
         fail("MOX: unable to install the timer");
     if (install_mouse() < 0)
@@ -295,6 +331,7 @@ int gui_main()
         exit(1);
     }
     set_window_title("MOX");
+    set_close_button_callback(close_button_clicked);
     set_palette(static_cast<RGB *>(datafile[DF_GRAY256].dat));
     // Asked only once there is a screen to answer it on.
     printf("\nHit a key to continue\n");

@@ -4,7 +4,8 @@
 set -e
 PKGS="build-essential cmake pkg-config liballegro4-dev libpng-dev libgd-dev
 libgtest-dev libbenchmark-dev libfftw3-dev python3 python3-numpy python3-scipy libpng-tools xvfb xdotool imagemagick
-netpbm x11-utils xauth xfonts-base povray povray-includes clang libclang-rt-14-dev strace"
+netpbm x11-utils xauth xfonts-base povray povray-includes clang libclang-rt-14-dev strace
+libx11-dev locales openbox"
 missing=""
 for p in $PKGS; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
