@@ -199,8 +199,8 @@ int scene_view_refused(const Scene_view &v, const char *path)
     }
     const double angle = as_written(v.angle);
     if (angle < 0.0 || angle >= 180.0) {
-        msg_printf("savepov error: the field of view of %f degrees is outside POV-Ray's 0 to "
-                   "180; %s not written.\n", v.angle, path);
+        msg_printf("savepov error: POV-Ray takes a field of view from 0 to below 180 degrees, "
+                   "not %f; %s not written.\n", v.angle, path);
         return 1;
     }
     double d2 = 0.0;
