@@ -35,7 +35,7 @@ const Pov_image_type pov_image_types[] = {
     {"pgm", "pgm"}, {"pg8", "pgm"},   // a .pg8 file is a binary PGM
     {"bmp", "bmp"},
 };
-const char pov_types_read[] = "png, tga, gif, pot, pgm/pg8 and bmp";
+const int pov_image_type_count = (int)(sizeof pov_image_types / sizeof pov_image_types[0]);
 
 const char *pov_type_word(const char *path)
 {
@@ -59,14 +59,20 @@ const char *pov_readable(const char *path, int say)
             snprintf(why, sizeof why, "a .%s file", ext);
         else
             snprintf(why, sizeof why, "not an image file it reads");
-    } else if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) {
+    } else if (stat(path, &st) != 0) {
         snprintf(why, sizeof why, "no such file");
+    } else if (!S_ISREG(st.st_mode)) {
+        snprintf(why, sizeof why, "not a file");
     } else {
         return word;
     }
-    if (say)
-        msg_printf("Warning: POV-Ray cannot use %s as a height field (%s); it reads %s "
-                   "files.\n", path, why, pov_types_read);
+    if (!say)
+        return nullptr;
+    msg_printf("Warning: POV-Ray cannot use %s as a height field (%s); it reads ", path, why);
+    for (int i = 0; i < pov_image_type_count; i++)
+        msg_printf("%s%s", pov_image_types[i].ext,
+                   i + 2 < pov_image_type_count ? ", " : i + 1 < pov_image_type_count ? " and " : "");
+    msg_printf(" files.\n");
     return nullptr;
 }
 

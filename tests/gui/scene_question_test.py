@@ -29,7 +29,7 @@ FALLBACK = '   /*Unknown type*/gif "NoName.unk"\n'
 
 
 CANNOT_USE = ("Warning: POV-Ray cannot use m.mat as a height field (a .mat file); it reads "
-              "png, tga, gif, pot, pgm/pg8 and bmp files.\n")
+              "png, tga, gif, pot, pgm, pg8 and bmp files.\n")
 VIEW_LINES = ["zero 16 8", "save w.png", "v t1 q s0 p9", "savepov wb.pov"]
 DATE = re.compile(r"[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9][0-9] [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}")
 

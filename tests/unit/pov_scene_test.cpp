@@ -141,7 +141,7 @@ TEST_F(PovScene, AFileItCannotUseIsToldAndAskedAbout)
     EXPECT_EQ(savepov(scene.c_str()), 0);
     EXPECT_EQ(said, "Warning: POV-Ray cannot use " + mat +
                         " as a height field (a .mat file); it reads png, tga, gif, pot, "
-                        "pgm/pg8 and bmp files.\n"
+                        "pgm, pg8 and bmp files.\n"
                         "Writing " + save_to + ": [8 x 8]\nWriting PGM binary...\n");
     EXPECT_EQ(asked, "No file name for height field|Save height field?");
     EXPECT_TRUE(has_line(slurp(scene), "   pgm \"" + save_to + "\"")) << slurp(scene);
