@@ -4,6 +4,7 @@
 #include "engine/hf.h"
 #include "engine/palette.h"
 #include "engine/msg.h"
+#include "engine/view_options.h"
 
 Frontend_hooks hooks;
 
@@ -19,8 +20,22 @@ static int no_screen()
     msg_printf("No screen to draw on.\n");
     return 1;
 }
-static int no_view3d(HF, Token *, int) { return no_screen(); }
-static int no_show(HF, Token *, int) { return no_screen(); }
+// The options that set settings take effect all the same, as they would
+// before the drawing.
+static int no_view3d(HF x, Token *tokens, int count)
+{
+    View_options o;
+    if (x.data)
+        view3d_options(tokens, count, &o);
+    return no_screen();
+}
+static int no_show(HF x, Token *tokens, int count)
+{
+    View_options o;
+    if (x.data)
+        show_options(tokens, count, &o);
+    return no_screen();
+}
 static int no_dump(const char *)
 {
     msg_printf("No screen to dump.\n");

@@ -204,6 +204,32 @@ int orb_write(const Orb_mesh *m, const char *path, int raw, int smooth)
     return save_close_or_say(&out, path, "Error writing %s\n");
 }
 
+inline int vec_finite(Vec3 v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// A mesh with a number that is not finite among those the file would hold
+// (positions, and normals when they are written) is said, naming the
+// value, and gives 1.  A feature scale large enough makes the face
+// normals' cross products overflow.
+int orb_refused(const Orb_mesh *m, int normals, const char *path)
+{
+    for (int v = 0; v < m->vertex_count; v++) {
+        const orb_vertex *p = &m->vertices[v];
+        const Vec3 *bad = !vec_finite(p->pos)                   ? &p->pos
+                          : normals && !vec_finite(p->normal) ? &p->normal
+                                                              : nullptr;
+        if (!bad)
+            continue;
+        msg_printf("saveorb error: a vertex %s would be written as <%g,%g,%g> (feature scale "
+                   "%g); %s not written.\n", bad == &p->pos ? "position" : "normal", bad->x,
+                   bad->y, bad->z, orbfeaturescale, path);
+        return 1;
+    }
+    return 0;
+}
+
 int last4_is(const char *path, const char *ext)
 {
     size_t n = strlen(path);
@@ -342,7 +368,8 @@ int save_orb(const char *path)
     Orb_mesh mesh;
     int rc = orb_build(HF_X, orbfeaturescale, orblevel, orbsmooth, &mesh);
     if (rc == 0) {
-        rc = orb_write(&mesh, path, raw, orbsmooth);
+        rc = orb_refused(&mesh, orbsmooth && !raw, path) ? 1
+                                                         : orb_write(&mesh, path, raw, orbsmooth);
         orb_free(&mesh);
         if (rc == 0)
             msg_printf("\n");

@@ -5,13 +5,12 @@
 // current one (hf_changed cleared), which the point picking relies on.
 #include "frontend/show2d.h"
 
-#include <cctype>
-#include <cstdio>
 
 #include "engine/hf.h"
 #include "engine/hooks.h"
 #include "engine/msg.h"
 #include "engine/settings.h"
+#include "engine/view_options.h"
 #include "engine/view_params.h"
 #include "engine/view_state.h"
 #include "frontend/dialogs.h"
@@ -94,32 +93,16 @@ int show(HF x, Token *tokens, int count)
         msg_printf("No matrix to show.\n");
         return 1;
     }
-    show_zoom = 0.0f;
     full_screen = 0;
     view_target = view_area;
-    int four = 0, wait = 0;
-    for (int i = 1; i < count; i++) {
-        const char *t = tokens[i];
-        switch (tolower((unsigned char)t[0])) {
-        case 'w': sscanf(t + 1, "%d", &wait); break;
-        case 't': sscanf(t + 1, "%d", &v_tile); break;
-        case '4': four = 1; break;
-        case 'h': show_zoom = 0.5f; break;
-        case 'o': show_zoom = 1.0f; break;
-        case 'f':
-            full_screen = 1;
-            view_target = screen;
-            break;
-        case 'r': square_mode = 0; break;
-        case 's': square_mode = 1; break;
-        default: msg_printf("show: %s not understood.\n", t); break;
-        }
+    View_options opt;
+    show_options(tokens, count, &opt);
+    show_zoom = opt.zoom;
+    if (opt.full) {
+        full_screen = 1;
+        view_target = screen;
     }
-    if (show_zoom == 0.0f)
-        show_zoom = 1.0f;
-    graphmode = graphmode < 0 ? 0 : graphmode > 2 ? 2 : graphmode;
-    if (wait < 0)
-        wait = 0;
+    const int four = opt.four, wait = opt.wait;
     if (fullscreen_begin(graphmode, &show_w, &show_h) == -1) {
         msg_printf("Couldn't initialize full screen\n");
         return 1;

@@ -12,10 +12,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "command/dispatcher.h"
 #include "engine/msg.h"
 #include "engine/settings.h"
 #include "engine/speaker.h"
+#include "engine/view_options.h"
 #include "engine/view_params.h"
 #include "engine/view_state.h"
 #include "frontend/gui.h"
@@ -90,14 +90,6 @@ void picture_wait(int seconds)
     }
 }
 
-// A number after an option letter; anything else leaves *v as it was.
-void option_int(const char *text, int *v)
-{
-    int n;
-    if (parse_int(text, &n))
-        *v = n;
-}
-
 }  // namespace
 
 int fullscreen_begin(int mode, int *w, int *h)
@@ -154,30 +146,13 @@ int view3d(HF x, Token *tokens, int count)
     if (stack_empty())
         return 1;
 
-    int wait = 0;
-    for (int i = 1; i < count; i++) {
-        const char *t = tokens[i];
-        switch (t[0] >= 'A' && t[0] <= 'Z' ? t[0] - 'A' + 'a' : t[0]) {
-        case 'p': option_int(t + 1, &nskip); break;
-        case 'w': option_int(t + 1, &wait); break;
-        case 's': option_int(t + 1, &shader); break;
-        case 't': option_int(t + 1, &v_tile); break;
-        case 'f':
-            full_screen = 1;
-            view_target = screen;
-            break;
-        case 'r': square_mode = 0; break;
-        case 'q': square_mode = 1; break;
-        default: break;
-        }
+    View_options opt;
+    view3d_options(tokens, count, &opt);
+    if (opt.full) {
+        full_screen = 1;
+        view_target = screen;
     }
-    if (!full_screen || wait < 0)
-        wait = 0;
-    if (nskip < 1)
-        nskip = 1;
-    shader = shader < SHADE_WIRE ? SHADE_WIRE : shader > SHADE_LIGHT ? SHADE_LIGHT : shader;
-    if (graphmode > 2)
-        graphmode = 2;
+    const int wait = opt.wait;
 
     int w, h;
     if (fullscreen_begin(graphmode, &w, &h) == -1) {

@@ -5,6 +5,10 @@
                                   when POV-Ray reports an error or the picture
                                   is blank (one grey level everywhere)
     pov_tool.py orb INCLUDE       renders INCLUDE as a mesh in a scene of its own
+    pov_tool.py alike SCENE OTHER renders both; fails unless the pictures are the same
+    pov_tool.py refuses SCENE TEXT
+                                  fails unless POV-Ray stops on SCENE with an error
+                                  that says TEXT
     pov_tool.py hffile SCENE      fails unless the height_field file that SCENE
                                   names exists
     pov_tool.py same FILE WANT    fails unless FILE is WANT byte for byte once
@@ -33,14 +37,21 @@ mesh { #include "%s" texture { pigment { color rgb 1 } } }
 """
 
 
-def render(scene):
-    out = os.path.splitext(scene)[0] + "-render.png"
+def povray(scene, out, streams=("-GA", "+GF")):
+    """POV-Ray on scene; by default only its fatal messages are shown."""
     r = subprocess.run(["povray", "+I" + scene, "+O" + out, "+W80", "+H60", "-D", "-P",
-                        "+FN", "-GA", "+GF", "+WT1"],
+                        "+FN", *streams, "+WT1"],
                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=300)
     log = r.stdout.decode("utf-8", "replace")
-    if r.returncode != 0 or re.search(r"Parse Error|Fatal Error|Render failed", log):
-        sys.exit("povray failed on %s (status %d):\n%s" % (scene, r.returncode, log))
+    failed = r.returncode != 0 or re.search(r"Parse Error|Fatal Error|Render failed", log)
+    return failed, r.returncode, log
+
+
+def render(scene):
+    out = os.path.splitext(scene)[0] + "-render.png"
+    failed, status, log = povray(scene, out)
+    if failed:
+        sys.exit("povray failed on %s (status %d):\n%s" % (scene, status, log))
     a, _ = netpbm("pngtopnm %s" % out)
     if a.max() == a.min():
         sys.exit("%s rendered blank (all %d)" % (scene, a.max()))
@@ -93,6 +104,14 @@ def main():
             else np.count_nonzero(a > 0)
         if lit < 200:
             sys.exit("%s: the orb covers only %d pixels" % (path, lit))
+    elif what == "alike":
+        a, b = render(path), render(sys.argv[3])
+        if a.shape != b.shape or (a != b).any():
+            sys.exit("%s and %s render differently" % (path, sys.argv[3]))
+    elif what == "refuses":
+        failed, _, log = povray(path, os.path.splitext(path)[0] + "-render.png", ("+GA",))
+        if not failed or " ".join(sys.argv[3].split()) not in " ".join(log.split()):
+            sys.exit("povray did not stop on %s with %r:\n%s" % (path, sys.argv[3], log))
     elif what == "hffile":
         text = open(path).read()
         m = re.search(r'height_field\{\n   (\w+) "([^"]*)"', text)

@@ -3,14 +3,21 @@
 a heightfield on the stack and no file saved or loaded, "savepov" asks
 "No file name for height field" / "Save height field?"; Escape answers No
 and the scene is written with the fallback image line.  With nothing on the
-stack nothing is asked.  Everything this script starts it stops by process id.
+stack nothing is asked.  A remembered file POV-Ray cannot read is told
+about and asked about the same way.  The options of a typed view give the
+scene that the headless runner writes after the same lines.  Everything
+this script starts it stops by process id.
 
-    scene_question_test.py --mox build/mox --font build/tests/mox-font --source DIR
+    scene_question_test.py --mox build/mox --runner build/tests/mox-cmd
+                           --font build/tests/mox-font --source DIR
 """
 import argparse
 import os
+import re
 import shutil
+import subprocess
 import sys
+import tempfile
 import time
 
 sys.dont_write_bytecode = True  # no cache folder left in the source tree
@@ -21,6 +28,12 @@ from gui_test import Font, Session, msg_tail  # noqa: E402
 FALLBACK = '   /*Unknown type*/gif "NoName.unk"\n'
 
 
+CANNOT_USE = ("Warning: POV-Ray cannot use m.mat as a height field (a .mat file); it reads "
+              "png, tga, gif, pot, pgm, pg8 and bmp files.\n")
+VIEW_LINES = ["zero 16 8", "save w.png", "v t1 q s0 p9", "savepov wb.pov"]
+DATE = re.compile(r"[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9][0-9] [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}")
+
+
 def scene_text(sess, name, timeout=6.0):
     path = os.path.join(sess.dir, name)
     end = time.time() + timeout
@@ -28,10 +41,22 @@ def scene_text(sess, name, timeout=6.0):
         if os.path.exists(path):
             with open(path) as f:
                 text = f.read()
-            if text.endswith("object{HF1}\n"):
+            if text.endswith("object{HF1}\n") or text.endswith("#end\n"):
                 return text
         time.sleep(0.15)
     return ""
+
+
+def headless_scene(runner):
+    """The scene the headless runner writes after VIEW_LINES, undated."""
+    d = tempfile.mkdtemp(prefix="mox-headless-")
+    try:
+        subprocess.run([os.path.abspath(runner)], cwd=d, input="\n".join(VIEW_LINES) + "\n",
+                       stdout=subprocess.DEVNULL, text=True, timeout=60, check=True)
+        with open(os.path.join(d, "wb.pov")) as f:
+            return DATE.sub("DATE", f.read(), 1)
+    finally:
+        shutil.rmtree(d, ignore_errors=True)
 
 
 def question_rows(font, sess, shot):
@@ -48,7 +73,18 @@ def question_rows(font, sess, shot):
     return rows
 
 
-def one_mode(args, display, font, mode):
+def asked_rows(font, sess):
+    rows = []
+
+    def asked(s):
+        rows[:] = question_rows(font, sess, s)
+        return "No file name for height field" in rows and "Save height field?" in rows
+
+    shown = sess.wait(asked, 10)
+    return rows if shown is not None else None
+
+
+def one_mode(args, display, font, mode, headless):
     sess = Session(args, display, mode)
     try:
         if not check(sess.start(), "-v%d main dialog up" % mode):
@@ -59,14 +95,8 @@ def one_mode(args, display, font, mode):
         sess.type_line("zero 8 8")
         msg_tail(font, sess, ["created [8x8] zero matrix."])
         sess.type_line("savepov s.pov")
-        rows = []
-
-        def asked(s):
-            rows[:] = question_rows(font, sess, s)
-            return "No file name for height field" in rows and "Save height field?" in rows
-
-        shown = sess.wait(asked, 10)
-        check(shown is not None and "Yes" in rows and "No" in rows,
+        rows = asked_rows(font, sess)
+        check(rows is not None and "Yes" in rows and "No" in rows,
               "-v%d the question with Yes and No: %s" % (mode, rows))
         sess.x("key", "Escape")
         text = scene_text(sess, "s.pov")
@@ -74,6 +104,25 @@ def one_mode(args, display, font, mode):
         sess.type_line("print after")
         got = msg_tail(font, sess, [">print after", "after"])
         check(got[-1:] == ["after"], "-v%d the workbench goes on after the question" % mode)
+
+        # A file POV-Ray cannot read: told, then asked as with no file.
+        sess.type_line("save m.mat")
+        sess.type_line("savepov m.pov")
+        rows = asked_rows(font, sess)
+        check(rows is not None and CANNOT_USE in sess.messages(),
+              "-v%d a .mat file is told about and the question asked: %s" % (mode, rows))
+        sess.x("key", "Escape")
+        check(FALLBACK in scene_text(sess, "m.pov"), "-v%d then the fallback image line" % mode)
+
+        # The options of a drawn view, then the scene: as headless.
+        for line in VIEW_LINES[:-1]:
+            sess.type_line(line + "; print done")
+            msg_tail(font, sess, ["done"], timeout=20)
+        sess.type_line(VIEW_LINES[-1])
+        text = DATE.sub("DATE", scene_text(sess, "wb.pov"), 1)
+        check(text == headless and "// Tile\n" in text
+              and "   scale <  2.000000, 1.000000, 2.000000>\n" in text,
+              "-v%d v t1 q: the scene is tiled and square, as headless" % mode)
     finally:
         sess.stop()
 
@@ -81,6 +130,7 @@ def one_mode(args, display, font, mode):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--mox", required=True)
+    ap.add_argument("--runner", required=True)
     ap.add_argument("--font", required=True)
     ap.add_argument("--source", required=True)
     args = ap.parse_args()
@@ -88,10 +138,11 @@ def main():
         if not shutil.which(tool):
             raise SystemExit("%s is missing (tools/setup.sh installs it)" % tool)
     font = Font(args.font)
+    headless = headless_scene(args.runner)
     xvfb, display = start_xvfb()
     try:
         for mode in (0, 1, 2):
-            one_mode(args, display, font, mode)
+            one_mode(args, display, font, mode, headless)
     finally:
         stop(xvfb, 5)
     finish("scene question check(s) failed", "all scene question checks passed")

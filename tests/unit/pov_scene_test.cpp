@@ -32,6 +32,13 @@ void save_item()
         save_cmd(save_to.c_str());
 }
 
+void touch(const std::string &p)
+{
+    FILE *f = fopen(p.c_str(), "w");
+    ASSERT_TRUE(f) << p;
+    fclose(f);
+}
+
 int has_line(const std::string &text, const std::string &line)
 {
     return text.find("\n" + line + "\n") != std::string::npos;
@@ -105,17 +112,47 @@ TEST_F(PovScene, NamesThatCannotStandInQuotesAreRefused)
     push_field(4, 4);
     std::string scene = path("s.pov");
     for (const char *bad : {"a\tb.png", "a\nb.png", "a\x7f.png", "say\"x\".png"}) {
-        strcpy(last_save_path, bad);
+        std::string name = path(bad);
+        touch(name);
+        strcpy(last_save_path, name.c_str());
         said.clear();
         EXPECT_EQ(savepov(scene.c_str()), 1) << bad;
         EXPECT_NE(said.find("savepov error:"), std::string::npos);
         EXPECT_NE(access(scene.c_str(), F_OK), 0);
     }
     // Blanks, backslashes and other punctuation are written as they stand.
-    strcpy(last_save_path, "my maps\\hill #2.PGM");
+    std::string hill = path("my maps\\hill #2.PGM");
+    touch(hill);
+    strcpy(last_save_path, hill.c_str());
     EXPECT_EQ(savepov(scene.c_str()), 0);
-    EXPECT_TRUE(has_line(slurp(scene), "   pgm \"my maps\\hill #2.PGM\""));
-    EXPECT_STREQ(last_save_path, "my maps\\hill #2.PGM");
+    EXPECT_TRUE(has_line(slurp(scene), "   pgm \"" + hill + "\""));
+    EXPECT_EQ(std::string(last_save_path), hill);
+}
+
+// A remembered file POV-Ray cannot use is told about once, and the scene
+// goes on as with no file: the question, then the file the save wrote.
+TEST_F(PovScene, AFileItCannotUseIsToldAndAskedAbout)
+{
+    push_field(8, 8);
+    std::string scene = path("s.pov"), mat = path("m.mat");
+    strcpy(last_save_path, mat.c_str());
+    answer = 1;
+    save_to = path("hf.pg8");
+    EXPECT_EQ(savepov(scene.c_str()), 0);
+    EXPECT_EQ(said, "Warning: POV-Ray cannot use " + mat +
+                        " as a height field (a .mat file); it reads png, tga, gif, pot, "
+                        "pgm, pg8 and bmp files.\n"
+                        "Writing " + save_to + ": [8 x 8]\nWriting PGM binary...\n");
+    EXPECT_EQ(asked, "No file name for height field|Save height field?");
+    EXPECT_TRUE(has_line(slurp(scene), "   pgm \"" + save_to + "\"")) << slurp(scene);
+    // Saved once more to the same file it cannot use: told once, the
+    // fallback line.
+    strcpy(last_save_path, mat.c_str());
+    save_to = mat;
+    said.clear();
+    EXPECT_EQ(savepov(scene.c_str()), 0);
+    EXPECT_EQ(said.find("Warning"), said.rfind("Warning")) << said;
+    EXPECT_TRUE(has_line(slurp(scene), "   /*Unknown type*/gif \"NoName.unk\""));
 }
 
 TEST_F(PovScene, SquareModeKeepsTheViewAsItIs)
