@@ -9,10 +9,15 @@
 #include "engine/local_ops.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #ifdef __SSE2__
 #include <emmintrin.h>
+#include <xmmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 #include "engine/hf.h"
@@ -22,6 +27,7 @@
 #include "engine/numconv.h"
 #include "engine/operand.h"
 #include "engine/tile.h"
+#include "engine/vector_loops.h"
 
 namespace {
 
@@ -293,64 +299,173 @@ void turn_half(const float *s, float *d, int w, int h)
     }
 }
 
-// One sample of a quarter turn.  Clockwise (90 degrees):
-// new(h-1-r, c) = X(c, r), X's top row becomes the rightmost column;
-// otherwise (270 degrees): new(r, w-1-c) = X(c, r).
-inline void turn_sample(const float *s, float *d, int w, int h, int r, int c, int clockwise)
+// Where a quarter turn puts X(c, r) in the new field of h columns.
+// Clockwise (90 degrees): new(h-1-r, c) = X(c, r), X's top row becomes the
+// rightmost column; otherwise (270 degrees): new(r, w-1-c) = X(c, r).
+inline size_t turned_at(int w, int h, int r, int c, int clockwise)
 {
-    const float v = s[(size_t)r * w + c];
-    if (clockwise)
-        d[(size_t)c * h + (h - 1 - r)] = v;
-    else
-        d[(size_t)(w - 1 - c) * h + r] = v;
+    return clockwise ? (size_t)c * h + (h - 1 - r) : (size_t)(w - 1 - c) * h + r;
 }
 
-// A quarter turn is a transpose with one axis reversed.  It runs over
-// square tiles of 128 x 128 samples, four rows at a time, each block of
-// 4 x 4 samples transposed in registers: the 128 image rows a tile writes
-// (one cache line each) stay in the first-level cache while its rows are
-// read, so each cache line of either side is fetched from memory once.  The rows and columns
-// beyond the last whole block are turned one sample at a time.
-void turn_quarter(const float *s, float *d, int w, int h, int clockwise)
+// Rows r0 .. r1 - 1 of every column, one sample at a time.
+void turn_plain(const float *s, float *d, int w, int h, int r0, int r1, int clockwise)
 {
-    const int tile = 128;
-    const int w4 = w & ~3, h4 = h & ~3;
-    for (int r0 = 0; r0 < h4; r0 += tile) {
-        const int r1 = r0 + tile < h4 ? r0 + tile : h4;
-        for (int c0 = 0; c0 < w4; c0 += tile) {
-            const int c1 = c0 + tile < w4 ? c0 + tile : w4;
-            for (int r = r0; r < r1; r += 4)
-                for (int c = c0; c < c1; c += 4) {
-#ifdef __SSE2__
-                    const float *p = s + (size_t)r * w + c;
-                    __m128 a0 = _mm_loadu_ps(p), a1 = _mm_loadu_ps(p + w);
-                    __m128 a2 = _mm_loadu_ps(p + 2 * (size_t)w), a3 = _mm_loadu_ps(p + 3 * (size_t)w);
-                    _MM_TRANSPOSE4_PS(a0, a1, a2, a3);
-                    const __m128 col[4] = {a0, a1, a2, a3};
-                    for (int j = 0; j < 4; j++) {
-                        if (clockwise)
-                            _mm_storeu_ps(d + (size_t)(c + j) * h + (h - 4 - r),
-                                          _mm_shuffle_ps(col[j], col[j], _MM_SHUFFLE(0, 1, 2, 3)));
-                        else
-                            _mm_storeu_ps(d + (size_t)(w - 1 - (c + j)) * h + r, col[j]);
-                    }
-#else
-                    for (int i = 0; i < 4; i++)
-                        for (int j = 0; j < 4; j++)
-                            turn_sample(s, d, w, h, r + i, c + j, clockwise);
-#endif
-                }
+    for (int r = r0; r < r1; r++)
+        for (int c = 0; c < w; c++)
+            d[turned_at(w, h, r, c, clockwise)] = s[(size_t)r * w + c];
+}
+
+// A band of rows r0 .. r1 - 1 (a whole number of blocks, w at least a
+// block) turned in square blocks transposed in registers.  The blocks of a
+// band go down each strip of block columns before the next strip, so the
+// rows of the result they write are each written in one run of a few
+// cache lines while the band's rows of X stay in the first-level cache.
+// A last block column that would pass X's right edge is moved left to end
+// there: it writes some samples a second time, with the same values.
+// Clockwise the block's rows are loaded bottom first, so the transpose
+// gives each row of the result already reversed.  stream: the result's
+// rows of every block start on a vector boundary and go past the cache.
+// The band's rows of X are fetched a few cache lines ahead of the loads,
+// one request per line.
+const int prefetch_ahead = 64;
+typedef void Turn_band(const float *s, float *d, int w, int h, int r0, int r1, int clockwise,
+                       int stream);
+
+#if MOX_HAVE_AVX2
+template <int CW, int NT>
+MOX_AVX2 void band_avx2(const float *s, float *d, int w, int h, int r0, int r1)
+{
+    for (int c0 = 0; c0 < w; c0 += 8) {
+        const int c = c0 + 8 <= w ? c0 : w - 8;
+        for (int r = r0; r < r1; r += 8) {
+            const float *p = s + (size_t)r * w + c;
+            __m256 a[8];
+            for (int i = 0; i < 8; i++)
+                a[i] = _mm256_loadu_ps(p + (size_t)(CW ? 7 - i : i) * w);
+            if ((c0 & 15) == 0 && c0 + prefetch_ahead < w)
+                for (int i = 0; i < 8; i++)
+                    _mm_prefetch((const char *)(p + (size_t)i * w + prefetch_ahead), _MM_HINT_T0);
+            const __m256 t0 = _mm256_unpacklo_ps(a[0], a[1]), t1 = _mm256_unpackhi_ps(a[0], a[1]);
+            const __m256 t2 = _mm256_unpacklo_ps(a[2], a[3]), t3 = _mm256_unpackhi_ps(a[2], a[3]);
+            const __m256 t4 = _mm256_unpacklo_ps(a[4], a[5]), t5 = _mm256_unpackhi_ps(a[4], a[5]);
+            const __m256 t6 = _mm256_unpacklo_ps(a[6], a[7]), t7 = _mm256_unpackhi_ps(a[6], a[7]);
+            const __m256 u0 = _mm256_shuffle_ps(t0, t2, 0x44), u1 = _mm256_shuffle_ps(t0, t2, 0xEE);
+            const __m256 u2 = _mm256_shuffle_ps(t1, t3, 0x44), u3 = _mm256_shuffle_ps(t1, t3, 0xEE);
+            const __m256 u4 = _mm256_shuffle_ps(t4, t6, 0x44), u5 = _mm256_shuffle_ps(t4, t6, 0xEE);
+            const __m256 u6 = _mm256_shuffle_ps(t5, t7, 0x44), u7 = _mm256_shuffle_ps(t5, t7, 0xEE);
+            const __m256 col[8] = {_mm256_permute2f128_ps(u0, u4, 0x20), _mm256_permute2f128_ps(u1, u5, 0x20),
+                                   _mm256_permute2f128_ps(u2, u6, 0x20), _mm256_permute2f128_ps(u3, u7, 0x20),
+                                   _mm256_permute2f128_ps(u0, u4, 0x31), _mm256_permute2f128_ps(u1, u5, 0x31),
+                                   _mm256_permute2f128_ps(u2, u6, 0x31), _mm256_permute2f128_ps(u3, u7, 0x31)};
+            for (int k = 0; k < 8; k++) {
+                float *q = CW ? d + (size_t)(c + k) * h + (h - 8 - r) : d + (size_t)(w - 1 - c - k) * h + r;
+                if (NT)
+                    _mm256_stream_ps(q, col[k]);
+                else
+                    _mm256_storeu_ps(q, col[k]);
+            }
         }
     }
-    for (int r = 0; r < h; r++)
-        for (int c = w4; c < w; c++)
-            turn_sample(s, d, w, h, r, c, clockwise);
-    for (int r = h4; r < h; r++)
-        for (int c = 0; c < w4; c++)
-            turn_sample(s, d, w, h, r, c, clockwise);
 }
 
+MOX_AVX2 void turn_band_avx2(const float *s, float *d, int w, int h, int r0, int r1, int clockwise,
+                             int stream)
+{
+    if (clockwise)
+        stream ? band_avx2<1, 1>(s, d, w, h, r0, r1) : band_avx2<1, 0>(s, d, w, h, r0, r1);
+    else
+        stream ? band_avx2<0, 1>(s, d, w, h, r0, r1) : band_avx2<0, 0>(s, d, w, h, r0, r1);
+}
+#endif
+
+#ifdef __SSE2__
+template <int CW, int NT>
+void band_sse2(const float *s, float *d, int w, int h, int r0, int r1)
+{
+    for (int c0 = 0; c0 < w; c0 += 4) {
+        const int c = c0 + 4 <= w ? c0 : w - 4;
+        for (int r = r0; r < r1; r += 4) {
+            const float *p = s + (size_t)r * w + c;
+            __m128 a0 = _mm_loadu_ps(p + (size_t)(CW ? 3 : 0) * w);
+            __m128 a1 = _mm_loadu_ps(p + (size_t)(CW ? 2 : 1) * w);
+            __m128 a2 = _mm_loadu_ps(p + (size_t)(CW ? 1 : 2) * w);
+            __m128 a3 = _mm_loadu_ps(p + (size_t)(CW ? 0 : 3) * w);
+            if ((c0 & 15) == 0 && c0 + prefetch_ahead < w)
+                for (int i = 0; i < 4; i++)
+                    _mm_prefetch((const char *)(p + (size_t)i * w + prefetch_ahead), _MM_HINT_T0);
+            _MM_TRANSPOSE4_PS(a0, a1, a2, a3);
+            const __m128 col[4] = {a0, a1, a2, a3};
+            for (int k = 0; k < 4; k++) {
+                float *q = CW ? d + (size_t)(c + k) * h + (h - 4 - r) : d + (size_t)(w - 1 - c - k) * h + r;
+                if (NT)
+                    _mm_stream_ps(q, col[k]);
+                else
+                    _mm_storeu_ps(q, col[k]);
+            }
+        }
+    }
+}
+
+void turn_band_sse2(const float *s, float *d, int w, int h, int r0, int r1, int clockwise, int stream)
+{
+    if (clockwise)
+        stream ? band_sse2<1, 1>(s, d, w, h, r0, r1) : band_sse2<1, 0>(s, d, w, h, r0, r1);
+    else
+        stream ? band_sse2<0, 1>(s, d, w, h, r0, r1) : band_sse2<0, 0>(s, d, w, h, r0, r1);
+}
+#endif
+
+// Results of at least this many bytes are written past the cache: they
+// would not stay there anyway, and the stores then need not read the old
+// contents of the lines they fill.
+const size_t stream_bytes = (size_t)8 << 20;
+
 }  // namespace
+
+void turn_quarter(const float *s, float *d, int w, int h, int clockwise)
+{
+    Turn_band *band = nullptr;
+    int B = 1;
+#if MOX_HAVE_AVX2
+    if (cpu_has_avx2()) {
+        band = turn_band_avx2;
+        B = 8;
+    }
+#endif
+#ifdef __SSE2__
+    if (!band) {
+        band = turn_band_sse2;
+        B = 4;
+    }
+#endif
+    if (!band || w < B || h < B) {
+        turn_plain(s, d, w, h, 0, h, clockwise);
+        return;
+    }
+    // Streaming needs each block's rows of the result on a vector boundary.
+    // The result's rows are h samples apart, so with h a multiple of the
+    // block all of them agree, and one first row ra of the blocks brings
+    // them there.  Rows above ra and below the last whole block are turned
+    // by one more band of cached stores that overlaps its neighbour.
+    const int stream = (size_t)w * h * sizeof(float) >= stream_bytes && h % B == 0;
+    int ra = 0;
+    if (stream) {
+        const int at = (int)(((uintptr_t)d / sizeof(float)) % B);
+        ra = clockwise ? at : (B - at) % B;
+    }
+    const int rb = ra + (h - ra) / B * B;
+    const int band_rows = stream ? 3 * B : 16 * B;
+    for (int r0 = ra; r0 < rb; r0 += band_rows)
+        band(s, d, w, h, r0, r0 + band_rows < rb ? r0 + band_rows : rb, clockwise, stream);
+    if (ra > 0)
+        band(s, d, w, h, 0, B, clockwise, 0);
+    if (rb < h)
+        band(s, d, w, h, h - B, h, clockwise, 0);
+#ifdef __SSE2__
+    if (stream)
+        _mm_sfence();
+#endif
+}
 
 int rotate(int angle)
 {
