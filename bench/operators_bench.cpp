@@ -36,6 +36,9 @@
 #include "engine/resize.h"
 #include "engine/settings.h"
 #include "engine/vector_loops.h"
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -98,22 +101,41 @@ __attribute__((noinline, optimize("O3"))) MOX_AVX2 void copy_loop_avx2(float *__
 }
 #endif
 
-// The read-only yardstick: the largest bit pattern of the samples, as the
-// compiler vectorizes the loop, and by hand with four vectors in flight
-// on the 256-bit unit; the faster counts.
+// The read-only yardstick: the samples' bit patterns or-ed together, as
+// the compiler vectorizes the loop, and by hand with four vectors in
+// flight; the fastest counts.
 __attribute__((noinline, optimize("O3"))) uint32_t read_pass(const uint32_t *__restrict p, size_t n)
 {
     uint32_t m = 0;
     for (size_t i = 0; i < n; i++)
-        m = p[i] > m ? p[i] : m;
+        m |= p[i];
     return m;
 }
+#ifdef __SSE2__
+__attribute__((noinline)) uint32_t read_pass_sse2(const uint32_t *p, size_t n)
+{
+    __m128i m0 = _mm_setzero_si128(), m1 = m0, m2 = m0, m3 = m0;
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        m0 = _mm_or_si128(m0, _mm_loadu_si128((const __m128i *)(p + i)));
+        m1 = _mm_or_si128(m1, _mm_loadu_si128((const __m128i *)(p + i + 4)));
+        m2 = _mm_or_si128(m2, _mm_loadu_si128((const __m128i *)(p + i + 8)));
+        m3 = _mm_or_si128(m3, _mm_loadu_si128((const __m128i *)(p + i + 12)));
+    }
+    uint32_t lanes[4];
+    _mm_storeu_si128((__m128i *)lanes, _mm_or_si128(_mm_or_si128(m0, m1), _mm_or_si128(m2, m3)));
+    uint32_t m = lanes[0] | lanes[1] | lanes[2] | lanes[3];
+    for (; i < n; i++)
+        m |= p[i];
+    return m;
+}
+#endif
 #if MOX_HAVE_AVX2
 __attribute__((noinline, optimize("O3"))) MOX_AVX2 uint32_t read_pass_avx2(const uint32_t *__restrict p, size_t n)
 {
     uint32_t m = 0;
     for (size_t i = 0; i < n; i++)
-        m = p[i] > m ? p[i] : m;
+        m |= p[i];
     return m;
 }
 __attribute__((noinline)) MOX_AVX2 uint32_t read_pass_wide(const uint32_t *p, size_t n)
@@ -121,19 +143,19 @@ __attribute__((noinline)) MOX_AVX2 uint32_t read_pass_wide(const uint32_t *p, si
     __m256i m0 = _mm256_setzero_si256(), m1 = m0, m2 = m0, m3 = m0;
     size_t i = 0;
     for (; i + 32 <= n; i += 32) {
-        m0 = _mm256_max_epu32(m0, _mm256_loadu_si256((const __m256i *)(p + i)));
-        m1 = _mm256_max_epu32(m1, _mm256_loadu_si256((const __m256i *)(p + i + 8)));
-        m2 = _mm256_max_epu32(m2, _mm256_loadu_si256((const __m256i *)(p + i + 16)));
-        m3 = _mm256_max_epu32(m3, _mm256_loadu_si256((const __m256i *)(p + i + 24)));
+        m0 = _mm256_or_si256(m0, _mm256_loadu_si256((const __m256i *)(p + i)));
+        m1 = _mm256_or_si256(m1, _mm256_loadu_si256((const __m256i *)(p + i + 8)));
+        m2 = _mm256_or_si256(m2, _mm256_loadu_si256((const __m256i *)(p + i + 16)));
+        m3 = _mm256_or_si256(m3, _mm256_loadu_si256((const __m256i *)(p + i + 24)));
     }
     uint32_t lanes[8];
-    _mm256_storeu_si256((__m256i *)lanes, _mm256_max_epu32(_mm256_max_epu32(m0, m1), _mm256_max_epu32(m2, m3)));
-    uint32_t best = 0;
+    _mm256_storeu_si256((__m256i *)lanes, _mm256_or_si256(_mm256_or_si256(m0, m1), _mm256_or_si256(m2, m3)));
+    uint32_t m = 0;
     for (int k = 0; k < 8; k++)
-        best = lanes[k] > best ? lanes[k] : best;
+        m |= lanes[k];
     for (; i < n; i++)
-        best = p[i] > best ? p[i] : best;
-    return best;
+        m |= p[i];
+    return m;
 }
 #endif
 
@@ -143,6 +165,10 @@ double read_seconds(const uint32_t *p, size_t n)
     uint32_t m = 0;
     double best = seconds_of([&] { m = read_pass(p, n); });
     benchmark::DoNotOptimize(m);
+#ifdef __SSE2__
+    best = std::min(best, seconds_of([&] { m = read_pass_sse2(p, n); }));
+    benchmark::DoNotOptimize(m);
+#endif
 #if MOX_HAVE_AVX2
     if (cpu_has_avx2()) {
         best = std::min(best, seconds_of([&] { m = read_pass_avx2(p, n); }));

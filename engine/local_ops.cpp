@@ -315,54 +315,88 @@ void turn_plain(const float *s, float *d, int w, int h, int r0, int r1, int cloc
             d[turned_at(w, h, r, c, clockwise)] = s[(size_t)r * w + c];
 }
 
-// A band of rows r0 .. r1 - 1 (a whole number of blocks, w at least a
-// block) turned in square blocks transposed in registers.  The blocks of a
-// band go down each strip of block columns before the next strip, so the
-// rows of the result they write are each written in one run of a few
-// cache lines while the band's rows of X stay in the first-level cache.
-// A last block column that would pass X's right edge is moved left to end
-// there: it writes some samples a second time, with the same values.
-// Clockwise the block's rows are loaded bottom first, so the transpose
-// gives each row of the result already reversed.  stream: the result's
-// rows of every block start on a vector boundary and go past the cache.
-// The band's rows of X are fetched a few cache lines ahead of the loads,
-// one request per line.
-const int prefetch_ahead = 64;
+// Quarter turns in blocks transposed in registers.  A band of X's rows is
+// turned strip by strip of block columns, each strip from the band's top
+// down, so the rows of the result each take one run of stores per strip.
+// A last strip that would pass X's right edge is moved left to end there:
+// it writes some samples a second time, with the same values.  Clockwise
+// a block's rows are loaded bottom first, so the transpose gives each row
+// of the result already reversed.
+//
+// Cached stores (stream 0) go block by block.  Stores past the cache
+// (stream 1) go by tiles of 16 x 16 samples: each of X's rows gives a
+// whole cache line to a tile and each of the result's rows takes one, so
+// no line is visited twice; every row of the result must then start on a
+// vector boundary in every tile.  X's rows are fetched a few cache lines
+// ahead of the loads, one request per line.
+const int prefetch_ahead = 32;
+const int tile = 16;
 typedef void Turn_band(const float *s, float *d, int w, int h, int r0, int r1, int clockwise,
                        int stream);
 
 #if MOX_HAVE_AVX2
+// The 8 x 8 block whose top-left sample is p, rows w apart (bottom first
+// when reversed), as its eight columns.
+MOX_AVX2 __attribute__((always_inline)) inline void columns_avx2(const float *p, int w, int reversed,
+                                                              __m256 *col)
+{
+    __m256 a[8];
+    for (int i = 0; i < 8; i++)
+        a[i] = _mm256_loadu_ps(p + (size_t)(reversed ? 7 - i : i) * w);
+    const __m256 t0 = _mm256_unpacklo_ps(a[0], a[1]), t1 = _mm256_unpackhi_ps(a[0], a[1]);
+    const __m256 t2 = _mm256_unpacklo_ps(a[2], a[3]), t3 = _mm256_unpackhi_ps(a[2], a[3]);
+    const __m256 t4 = _mm256_unpacklo_ps(a[4], a[5]), t5 = _mm256_unpackhi_ps(a[4], a[5]);
+    const __m256 t6 = _mm256_unpacklo_ps(a[6], a[7]), t7 = _mm256_unpackhi_ps(a[6], a[7]);
+    const __m256 u0 = _mm256_shuffle_ps(t0, t2, 0x44), u1 = _mm256_shuffle_ps(t0, t2, 0xEE);
+    const __m256 u2 = _mm256_shuffle_ps(t1, t3, 0x44), u3 = _mm256_shuffle_ps(t1, t3, 0xEE);
+    const __m256 u4 = _mm256_shuffle_ps(t4, t6, 0x44), u5 = _mm256_shuffle_ps(t4, t6, 0xEE);
+    const __m256 u6 = _mm256_shuffle_ps(t5, t7, 0x44), u7 = _mm256_shuffle_ps(t5, t7, 0xEE);
+    col[0] = _mm256_permute2f128_ps(u0, u4, 0x20);
+    col[1] = _mm256_permute2f128_ps(u1, u5, 0x20);
+    col[2] = _mm256_permute2f128_ps(u2, u6, 0x20);
+    col[3] = _mm256_permute2f128_ps(u3, u7, 0x20);
+    col[4] = _mm256_permute2f128_ps(u0, u4, 0x31);
+    col[5] = _mm256_permute2f128_ps(u1, u5, 0x31);
+    col[6] = _mm256_permute2f128_ps(u2, u6, 0x31);
+    col[7] = _mm256_permute2f128_ps(u3, u7, 0x31);
+}
+
+// Columns c .. c + 7 of the per blocks stacked from row r down, stored as
+// rows of the result (clockwise the lowest block first in each).
+template <int CW, int NT, int per>
+MOX_AVX2 __attribute__((always_inline)) inline void stack_avx2(const float *s, float *d, int w, int h,
+                                                            int r, int c)
+{
+    const float *p = s + (size_t)r * w + c;
+    __m256 col[per][8];
+    for (int j = 0; j < per; j++)
+        columns_avx2(p + (size_t)(CW ? per - 1 - j : j) * 8 * w, w, CW, col[j]);
+    for (int k = 0; k < 8; k++) {
+        float *q = CW ? d + (size_t)(c + k) * h + (h - 8 * per - r) : d + (size_t)(w - 1 - c - k) * h + r;
+        for (int j = 0; j < per; j++) {
+            if (NT)
+                _mm256_stream_ps(q + 8 * j, col[j][k]);
+            else
+                _mm256_storeu_ps(q + 8 * j, col[j][k]);
+        }
+    }
+}
+
 template <int CW, int NT>
 MOX_AVX2 void band_avx2(const float *s, float *d, int w, int h, int r0, int r1)
 {
-    for (int c0 = 0; c0 < w; c0 += 8) {
-        const int c = c0 + 8 <= w ? c0 : w - 8;
-        for (int r = r0; r < r1; r += 8) {
-            const float *p = s + (size_t)r * w + c;
-            __m256 a[8];
-            for (int i = 0; i < 8; i++)
-                a[i] = _mm256_loadu_ps(p + (size_t)(CW ? 7 - i : i) * w);
+    const int step = NT ? tile : 8;
+    for (int c0 = 0; c0 < w; c0 += step) {
+        const int c = c0 + step <= w ? c0 : w - step;
+        for (int r = r0; r < r1; r += step) {
             if ((c0 & 15) == 0 && c0 + prefetch_ahead < w)
-                for (int i = 0; i < 8; i++)
-                    _mm_prefetch((const char *)(p + (size_t)i * w + prefetch_ahead), _MM_HINT_T0);
-            const __m256 t0 = _mm256_unpacklo_ps(a[0], a[1]), t1 = _mm256_unpackhi_ps(a[0], a[1]);
-            const __m256 t2 = _mm256_unpacklo_ps(a[2], a[3]), t3 = _mm256_unpackhi_ps(a[2], a[3]);
-            const __m256 t4 = _mm256_unpacklo_ps(a[4], a[5]), t5 = _mm256_unpackhi_ps(a[4], a[5]);
-            const __m256 t6 = _mm256_unpacklo_ps(a[6], a[7]), t7 = _mm256_unpackhi_ps(a[6], a[7]);
-            const __m256 u0 = _mm256_shuffle_ps(t0, t2, 0x44), u1 = _mm256_shuffle_ps(t0, t2, 0xEE);
-            const __m256 u2 = _mm256_shuffle_ps(t1, t3, 0x44), u3 = _mm256_shuffle_ps(t1, t3, 0xEE);
-            const __m256 u4 = _mm256_shuffle_ps(t4, t6, 0x44), u5 = _mm256_shuffle_ps(t4, t6, 0xEE);
-            const __m256 u6 = _mm256_shuffle_ps(t5, t7, 0x44), u7 = _mm256_shuffle_ps(t5, t7, 0xEE);
-            const __m256 col[8] = {_mm256_permute2f128_ps(u0, u4, 0x20), _mm256_permute2f128_ps(u1, u5, 0x20),
-                                   _mm256_permute2f128_ps(u2, u6, 0x20), _mm256_permute2f128_ps(u3, u7, 0x20),
-                                   _mm256_permute2f128_ps(u0, u4, 0x31), _mm256_permute2f128_ps(u1, u5, 0x31),
-                                   _mm256_permute2f128_ps(u2, u6, 0x31), _mm256_permute2f128_ps(u3, u7, 0x31)};
-            for (int k = 0; k < 8; k++) {
-                float *q = CW ? d + (size_t)(c + k) * h + (h - 8 - r) : d + (size_t)(w - 1 - c - k) * h + r;
-                if (NT)
-                    _mm256_stream_ps(q, col[k]);
-                else
-                    _mm256_storeu_ps(q, col[k]);
+                for (int i = 0; i < step; i++)
+                    _mm_prefetch((const char *)(s + (size_t)(r + i) * w + c0 + prefetch_ahead), _MM_HINT_T0);
+            if (NT) {
+                stack_avx2<CW, 1, 2>(s, d, w, h, r, c);
+                stack_avx2<CW, 1, 2>(s, d, w, h, r, c + 8);
+            } else {
+                stack_avx2<CW, 0, 1>(s, d, w, h, r, c);
             }
         }
     }
@@ -379,29 +413,50 @@ MOX_AVX2 void turn_band_avx2(const float *s, float *d, int w, int h, int r0, int
 #endif
 
 #ifdef __SSE2__
+// As stack_avx2, with blocks of 4 x 4.
+template <int CW, int NT, int per>
+inline void stack_sse2(const float *s, float *d, int w, int h, int r, int c)
+{
+    const float *p = s + (size_t)r * w + c;
+    __m128 col[per][4];
+    for (int j = 0; j < per; j++) {
+        const float *b = p + (size_t)(CW ? per - 1 - j : j) * 4 * w;
+        __m128 a0 = _mm_loadu_ps(b + (size_t)(CW ? 3 : 0) * w);
+        __m128 a1 = _mm_loadu_ps(b + (size_t)(CW ? 2 : 1) * w);
+        __m128 a2 = _mm_loadu_ps(b + (size_t)(CW ? 1 : 2) * w);
+        __m128 a3 = _mm_loadu_ps(b + (size_t)(CW ? 0 : 3) * w);
+        _MM_TRANSPOSE4_PS(a0, a1, a2, a3);
+        col[j][0] = a0;
+        col[j][1] = a1;
+        col[j][2] = a2;
+        col[j][3] = a3;
+    }
+    for (int k = 0; k < 4; k++) {
+        float *q = CW ? d + (size_t)(c + k) * h + (h - 4 * per - r) : d + (size_t)(w - 1 - c - k) * h + r;
+        for (int j = 0; j < per; j++) {
+            if (NT)
+                _mm_stream_ps(q + 4 * j, col[j][k]);
+            else
+                _mm_storeu_ps(q + 4 * j, col[j][k]);
+        }
+    }
+}
+
 template <int CW, int NT>
 void band_sse2(const float *s, float *d, int w, int h, int r0, int r1)
 {
-    for (int c0 = 0; c0 < w; c0 += 4) {
-        const int c = c0 + 4 <= w ? c0 : w - 4;
-        for (int r = r0; r < r1; r += 4) {
-            const float *p = s + (size_t)r * w + c;
-            __m128 a0 = _mm_loadu_ps(p + (size_t)(CW ? 3 : 0) * w);
-            __m128 a1 = _mm_loadu_ps(p + (size_t)(CW ? 2 : 1) * w);
-            __m128 a2 = _mm_loadu_ps(p + (size_t)(CW ? 1 : 2) * w);
-            __m128 a3 = _mm_loadu_ps(p + (size_t)(CW ? 0 : 3) * w);
+    const int step = NT ? tile : 4;
+    for (int c0 = 0; c0 < w; c0 += step) {
+        const int c = c0 + step <= w ? c0 : w - step;
+        for (int r = r0; r < r1; r += step) {
             if ((c0 & 15) == 0 && c0 + prefetch_ahead < w)
-                for (int i = 0; i < 4; i++)
-                    _mm_prefetch((const char *)(p + (size_t)i * w + prefetch_ahead), _MM_HINT_T0);
-            _MM_TRANSPOSE4_PS(a0, a1, a2, a3);
-            const __m128 col[4] = {a0, a1, a2, a3};
-            for (int k = 0; k < 4; k++) {
-                float *q = CW ? d + (size_t)(c + k) * h + (h - 4 - r) : d + (size_t)(w - 1 - c - k) * h + r;
-                if (NT)
-                    _mm_stream_ps(q, col[k]);
-                else
-                    _mm_storeu_ps(q, col[k]);
-            }
+                for (int i = 0; i < step; i++)
+                    _mm_prefetch((const char *)(s + (size_t)(r + i) * w + c0 + prefetch_ahead), _MM_HINT_T0);
+            if (NT)
+                for (int g = 0; g < tile; g += 4)
+                    stack_sse2<CW, 1, 4>(s, d, w, h, r, c + g);
+            else
+                stack_sse2<CW, 0, 1>(s, d, w, h, r, c);
         }
     }
 }
@@ -415,10 +470,12 @@ void turn_band_sse2(const float *s, float *d, int w, int h, int r0, int r1, int 
 }
 #endif
 
-// Results of at least this many bytes are written past the cache: they
+// Results of at least this many bytes are written past the cache: with X
+// beside them they fill most of a last-level cache of 32 MiB, so they
 // would not stay there anyway, and the stores then need not read the old
-// contents of the lines they fill.
-const size_t stream_bytes = (size_t)8 << 20;
+// contents of the lines they fill.  Below it the result stays cached for
+// the next command.
+const size_t stream_bytes = (size_t)12 << 20;
 
 }  // namespace
 
@@ -442,29 +499,38 @@ void turn_quarter(const float *s, float *d, int w, int h, int clockwise)
         turn_plain(s, d, w, h, 0, h, clockwise);
         return;
     }
-    // Streaming needs each block's rows of the result on a vector boundary.
+    const int streamed_rows = 32, cached_rows = 128;
+    // Rows r0 .. r1 - 1 with cached stores; a last part of a block is
+    // turned by a whole block moved up to end at r1, or down to start at 0.
+    auto cached = [&](int r0, int r1) {
+        const int whole = r0 + (r1 - r0) / B * B;
+        for (int r = r0; r < whole; r += cached_rows)
+            band(s, d, w, h, r, r + cached_rows < whole ? r + cached_rows : whole, clockwise, 0);
+        if (whole < r1) {
+            const int at = r1 - B > 0 ? r1 - B : 0;
+            band(s, d, w, h, at, at + B, clockwise, 0);
+        }
+    };
+    // Streaming needs each tile's rows of the result on a vector boundary.
     // The result's rows are h samples apart, so with h a multiple of the
-    // block all of them agree, and one first row ra of the blocks brings
-    // them there.  Rows above ra and below the last whole block are turned
-    // by one more band of cached stores that overlaps its neighbour.
-    const int stream = (size_t)w * h * sizeof(float) >= stream_bytes && h % B == 0;
-    int ra = 0;
-    if (stream) {
-        const int at = (int)(((uintptr_t)d / sizeof(float)) % B);
-        ra = clockwise ? at : (B - at) % B;
+    // block all of them agree, and the right first row ra of the tiles
+    // brings them there (on a cache line when h is a multiple of the tile).
+    // The rows above ra and below the last whole tile take cached stores.
+    if ((size_t)w * h * sizeof(float) < stream_bytes || h % B != 0 || w < tile) {
+        cached(0, h);
+        return;
     }
-    const int rb = ra + (h - ra) / B * B;
-    const int band_rows = stream ? 3 * B : 16 * B;
-    for (int r0 = ra; r0 < rb; r0 += band_rows)
-        band(s, d, w, h, r0, r0 + band_rows < rb ? r0 + band_rows : rb, clockwise, stream);
-    if (ra > 0)
-        band(s, d, w, h, 0, B, clockwise, 0);
-    if (rb < h)
-        band(s, d, w, h, h - B, h, clockwise, 0);
+    const int align = h % tile == 0 ? tile : B;
+    const int at = (int)(((uintptr_t)d / sizeof(float)) % align);
+    const int ra = clockwise ? at : (align - at) % align;
+    const int rb = ra + (h - ra) / tile * tile;
+    for (int r = ra; r < rb; r += streamed_rows)
+        band(s, d, w, h, r, r + streamed_rows < rb ? r + streamed_rows : rb, clockwise, 1);
 #ifdef __SSE2__
-    if (stream)
-        _mm_sfence();
+    _mm_sfence();
 #endif
+    cached(0, ra);
+    cached(rb, h);
 }
 
 int rotate(int angle)

@@ -448,9 +448,10 @@ TEST_F(Reference, QuarterTurnsIntoResultsOfEveryAlignment)
         int w, h;
         int offsets;  // destination offsets 0 .. offsets - 1, in samples
     };
-    const Case cases[] = {{3, 3, 2},   {8, 8, 8},     {9, 8, 8},      {8, 9, 8},     {13, 11, 8},
-                          {4, 40, 8},  {40, 5, 8},    {33, 17, 8},    {1030, 1032, 2}, {1031, 2048, 8},
-                          {2048, 1031, 8}, {2049, 1025, 2}};
+    const Case cases[] = {{3, 3, 2},       {8, 8, 8},       {9, 8, 8},       {8, 9, 8},
+                          {13, 11, 8},     {4, 40, 8},      {40, 5, 8},      {33, 17, 8},
+                          {1030, 1032, 2}, {2049, 1025, 2}, {2048, 1031, 2}, {1553, 2048, 16},
+                          {1552, 2056, 8}, {1551, 2052, 4}, {200000, 16, 4}};
     const float sentinel = nan_of(0x7fbadbadu);
     for (const Case &k : cases) {
         const size_t n = (size_t)k.w * k.h;
