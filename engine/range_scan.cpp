@@ -23,7 +23,6 @@
 #endif
 
 #include "engine/hf.h"
-#include "engine/msg.h"
 #include "engine/vector_loops.h"
 
 void range_scan(const float *p, size_t from, size_t n, float *lo, float *hi)
@@ -59,7 +58,7 @@ namespace {
 const int max_lanes = 32;
 const size_t chunk = 1 << 16;
 
-// Index of the first of p[0] .. p[n - 1] equal to v, which one of them is.
+// Index of the first of p[0] .. p[n - 1] equal to v (one of them is).
 size_t first_equal(const float *p, size_t n, float v)
 {
     size_t i = 0;

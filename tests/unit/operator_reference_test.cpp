@@ -368,6 +368,14 @@ TEST_F(Reference, RangeScanAcrossChunksAndLanes)
             const double want_lo = lo, want_hi = hi;
             EXPECT_EQ(memcmp(&dlo, &want_lo, sizeof dlo), 0) << k.what << " on " << z.w << " x " << z.h;
             EXPECT_EQ(memcmp(&dhi, &want_hi, sizeof dhi), 0) << k.what << " on " << z.w << " x " << z.h;
+            // The same samples as the imaginary plane behind a constant real one.
+            std::vector<float> both(n, 7.0f);
+            both.insert(both.end(), v.begin(), v.end());
+            HF *c = push(z.w, z.h, both, 2);
+            EXPECT_TRUE(same_bits({c->min, c->max}, {7.0f, 7.0f})) << k.what;
+            ASSERT_EQ(hf_imag_range(c, &dlo, &dhi), 0);
+            EXPECT_EQ(memcmp(&dlo, &want_lo, sizeof dlo), 0) << "imaginary, " << k.what << " on " << z.w << " x " << z.h;
+            EXPECT_EQ(memcmp(&dhi, &want_hi, sizeof dhi), 0) << "imaginary, " << k.what << " on " << z.w << " x " << z.h;
         }
 }
 
