@@ -323,16 +323,20 @@ void turn_plain(const float *s, float *d, int w, int h, int r0, int r1, int cloc
 // a block's rows are loaded bottom first, so the transpose gives each row
 // of the result already reversed.
 //
-// Cached stores (stream 0) go block by block.  Stores past the cache
-// (stream 1) go by tiles of 16 x 16 samples: each of X's rows gives a
-// whole cache line to a tile and each of the result's rows takes one, so
-// no line is visited twice; every row of the result must then start on a
-// vector boundary in every tile.  X's rows are fetched a few cache lines
-// ahead of the loads, one request per line.
+// The bulk of the field goes by tiles of 16 x 16 samples: each of X's rows
+// gives a whole cache line to a tile and each of the result's rows takes
+// one (where the row starts on a line), so no line is visited twice and
+// no power-of-two row length makes lines of the same tile evict each
+// other.  Large results go past the cache (stream), which needs every row
+// of the result to start on a vector boundary in every tile.  What is left
+// at the edges goes block by block with cached stores.  X's rows are
+// fetched a few cache lines ahead of the loads, one request per line.
 const int prefetch_ahead = 32;
 const int tile = 16;
+enum { TURN_BLOCKS, TURN_TILES, TURN_TILES_STREAMED };
 typedef void Turn_band(const float *s, float *d, int w, int h, int r0, int r1, int clockwise,
-                       int stream);
+                       int kind);
+typedef void Turn_band_of(const float *s, float *d, int w, int h, int r0, int r1);
 
 #if MOX_HAVE_AVX2
 // The 8 x 8 block whose top-left sample is p, rows w apart (bottom first
@@ -382,33 +386,33 @@ MOX_AVX2 __attribute__((always_inline)) inline void stack_avx2(const float *s, f
     }
 }
 
-template <int CW, int NT>
+template <int CW, int KIND>
 MOX_AVX2 void band_avx2(const float *s, float *d, int w, int h, int r0, int r1)
 {
-    const int step = NT ? tile : 8;
+    const int step = KIND == TURN_BLOCKS ? 8 : tile;
     for (int c0 = 0; c0 < w; c0 += step) {
         const int c = c0 + step <= w ? c0 : w - step;
         for (int r = r0; r < r1; r += step) {
             if ((c0 & 15) == 0 && c0 + prefetch_ahead < w)
                 for (int i = 0; i < step; i++)
                     _mm_prefetch((const char *)(s + (size_t)(r + i) * w + c0 + prefetch_ahead), _MM_HINT_T0);
-            if (NT) {
-                stack_avx2<CW, 1, 2>(s, d, w, h, r, c);
-                stack_avx2<CW, 1, 2>(s, d, w, h, r, c + 8);
-            } else {
+            if (KIND == TURN_BLOCKS) {
                 stack_avx2<CW, 0, 1>(s, d, w, h, r, c);
+            } else {
+                stack_avx2<CW, KIND == TURN_TILES_STREAMED, 2>(s, d, w, h, r, c);
+                stack_avx2<CW, KIND == TURN_TILES_STREAMED, 2>(s, d, w, h, r, c + 8);
             }
         }
     }
 }
 
 MOX_AVX2 void turn_band_avx2(const float *s, float *d, int w, int h, int r0, int r1, int clockwise,
-                             int stream)
+                             int kind)
 {
-    if (clockwise)
-        stream ? band_avx2<1, 1>(s, d, w, h, r0, r1) : band_avx2<1, 0>(s, d, w, h, r0, r1);
-    else
-        stream ? band_avx2<0, 1>(s, d, w, h, r0, r1) : band_avx2<0, 0>(s, d, w, h, r0, r1);
+    static Turn_band_of *const of[2][3] = {
+        {band_avx2<0, TURN_BLOCKS>, band_avx2<0, TURN_TILES>, band_avx2<0, TURN_TILES_STREAMED>},
+        {band_avx2<1, TURN_BLOCKS>, band_avx2<1, TURN_TILES>, band_avx2<1, TURN_TILES_STREAMED>}};
+    of[clockwise != 0][kind](s, d, w, h, r0, r1);
 }
 #endif
 
@@ -442,31 +446,31 @@ inline void stack_sse2(const float *s, float *d, int w, int h, int r, int c)
     }
 }
 
-template <int CW, int NT>
+template <int CW, int KIND>
 void band_sse2(const float *s, float *d, int w, int h, int r0, int r1)
 {
-    const int step = NT ? tile : 4;
+    const int step = KIND == TURN_BLOCKS ? 4 : tile;
     for (int c0 = 0; c0 < w; c0 += step) {
         const int c = c0 + step <= w ? c0 : w - step;
         for (int r = r0; r < r1; r += step) {
             if ((c0 & 15) == 0 && c0 + prefetch_ahead < w)
                 for (int i = 0; i < step; i++)
                     _mm_prefetch((const char *)(s + (size_t)(r + i) * w + c0 + prefetch_ahead), _MM_HINT_T0);
-            if (NT)
-                for (int g = 0; g < tile; g += 4)
-                    stack_sse2<CW, 1, 4>(s, d, w, h, r, c + g);
-            else
+            if (KIND == TURN_BLOCKS)
                 stack_sse2<CW, 0, 1>(s, d, w, h, r, c);
+            else
+                for (int g = 0; g < tile; g += 4)
+                    stack_sse2<CW, KIND == TURN_TILES_STREAMED, 4>(s, d, w, h, r, c + g);
         }
     }
 }
 
-void turn_band_sse2(const float *s, float *d, int w, int h, int r0, int r1, int clockwise, int stream)
+void turn_band_sse2(const float *s, float *d, int w, int h, int r0, int r1, int clockwise, int kind)
 {
-    if (clockwise)
-        stream ? band_sse2<1, 1>(s, d, w, h, r0, r1) : band_sse2<1, 0>(s, d, w, h, r0, r1);
-    else
-        stream ? band_sse2<0, 1>(s, d, w, h, r0, r1) : band_sse2<0, 0>(s, d, w, h, r0, r1);
+    static Turn_band_of *const of[2][3] = {
+        {band_sse2<0, TURN_BLOCKS>, band_sse2<0, TURN_TILES>, band_sse2<0, TURN_TILES_STREAMED>},
+        {band_sse2<1, TURN_BLOCKS>, band_sse2<1, TURN_TILES>, band_sse2<1, TURN_TILES_STREAMED>}};
+    of[clockwise != 0][kind](s, d, w, h, r0, r1);
 }
 #endif
 
@@ -499,38 +503,45 @@ void turn_quarter(const float *s, float *d, int w, int h, int clockwise)
         turn_plain(s, d, w, h, 0, h, clockwise);
         return;
     }
-    const int streamed_rows = 32, cached_rows = 128;
-    // Rows r0 .. r1 - 1 with cached stores; a last part of a block is
-    // turned by a whole block moved up to end at r1, or down to start at 0.
-    auto cached = [&](int r0, int r1) {
+    // Rows r0 .. r1 - 1 block by block; a last part of a block is turned by
+    // a whole block moved up to end at r1, or down to start at 0.
+    auto blocks = [&](int r0, int r1) {
         const int whole = r0 + (r1 - r0) / B * B;
-        for (int r = r0; r < whole; r += cached_rows)
-            band(s, d, w, h, r, r + cached_rows < whole ? r + cached_rows : whole, clockwise, 0);
+        if (whole > r0)
+            band(s, d, w, h, r0, whole, clockwise, TURN_BLOCKS);
         if (whole < r1) {
             const int at = r1 - B > 0 ? r1 - B : 0;
-            band(s, d, w, h, at, at + B, clockwise, 0);
+            band(s, d, w, h, at, at + B, clockwise, TURN_BLOCKS);
         }
     };
-    // Streaming needs each tile's rows of the result on a vector boundary.
-    // The result's rows are h samples apart, so with h a multiple of the
-    // block all of them agree, and the right first row ra of the tiles
-    // brings them there (on a cache line when h is a multiple of the tile).
-    // The rows above ra and below the last whole tile take cached stores.
-    if ((size_t)w * h * sizeof(float) < stream_bytes || h % B != 0 || w < tile) {
-        cached(0, h);
+    if (w < tile || h < tile) {
+        blocks(0, h);
         return;
     }
-    const int align = h % tile == 0 ? tile : B;
-    const int at = (int)(((uintptr_t)d / sizeof(float)) % align);
-    const int ra = clockwise ? at : (align - at) % align;
+    // With h a multiple of the block, the result's rows (h samples apart)
+    // all start at the same place in a vector, and the right first row ra
+    // of the tiles brings each tile's part of every row onto a vector
+    // boundary (a cache line, when h is a multiple of the tile too).
+    // Otherwise the tiles start at row 0 and no store is streamed.  The
+    // rows above ra and below the last whole tile go block by block.
+    const int aligned = h % B == 0;
+    const int stream = aligned && (size_t)w * h * sizeof(float) >= stream_bytes;
+    int ra = 0;
+    if (aligned) {
+        const int align = h % tile == 0 ? tile : B;
+        const int at = (int)(((uintptr_t)d / sizeof(float)) % align);
+        ra = clockwise ? at : (align - at) % align;
+    }
     const int rb = ra + (h - ra) / tile * tile;
-    for (int r = ra; r < rb; r += streamed_rows)
-        band(s, d, w, h, r, r + streamed_rows < rb ? r + streamed_rows : rb, clockwise, 1);
+    const int rows = 2 * tile;
+    for (int r = ra; r < rb; r += rows)
+        band(s, d, w, h, r, r + rows < rb ? r + rows : rb, clockwise, stream ? TURN_TILES_STREAMED : TURN_TILES);
 #ifdef __SSE2__
-    _mm_sfence();
+    if (stream)
+        _mm_sfence();
 #endif
-    cached(0, ra);
-    cached(rb, h);
+    blocks(0, ra);
+    blocks(rb, h);
 }
 
 int rotate(int angle)
