@@ -326,8 +326,7 @@ void turn_plain(const float *s, float *d, int w, int h, int r0, int r1, int cloc
 // The bulk of the field goes by tiles of 16 x 16 samples: each of X's rows
 // gives a whole cache line to a tile and each of the result's rows takes
 // one (where the row starts on a line), so no line is visited twice and
-// no power-of-two row length makes lines of the same tile evict each
-// other.  Large results go past the cache (stream), which needs every row
+// none has to stay in the cache from one tile to the next.  Large results go past the cache (stream), which needs every row
 // of the result to start on a vector boundary in every tile.  What is left
 // at the edges goes block by block with cached stores.  X's rows are
 // fetched a few cache lines ahead of the loads, one request per line.
