@@ -3,9 +3,10 @@
 // name drawn on a memory canvas, then one blit onto the view area (here a
 // sub-bitmap of a memory screen, so only our own work is timed).
 //
-// The yardstick is the library's own road to the same picture: the whole
-// field mapped to grey levels in an 8-bit bitmap of its size, then
-// stretch_blit onto the view area.  "ratio" is our best time over its.
+// The yardstick is the least any picture of the field costs: the same range
+// scan, then the grey level of each shown pixel's sample written straight
+// into the view area, with no canvas, markers or name.  "ratio" is our
+// best time over its.
 #include <benchmark/benchmark.h>
 
 #include <allegro.h>
@@ -59,41 +60,38 @@ struct Scene {
         blit(canvas, area, 0, 0, 0, 0, 600, 600);
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
-    double library()
+    double scan_and_pixels()
     {
         auto t0 = std::chrono::steady_clock::now();
-        BITMAP *full = create_bitmap_ex(8, hf.xsize, hf.ysize);
         double lo, hi;
         hf_real_range(&hf, &lo, &hi);
         const Grey_scale g = grey_scale(lo, hi);
-        for (int y = 0; y < hf.ysize; y++) {
-            const float *src = hf.data + (size_t)y * hf.xsize;
-            unsigned char *dst = full->line[y];
-            for (int x = 0; x < hf.xsize; x++)
-                dst[x] = (unsigned char)grey_level(g, src[x]);
+        for (int y = 0; y < 600; y++) {
+            const float *src = hf.data + (size_t)(y * (long long)hf.ysize / 600) * hf.xsize;
+            unsigned char *dst = area->line[y];
+            for (int x = 0; x < 600; x++)
+                dst[x] = (unsigned char)grey_level(g, src[x * (long long)hf.xsize / 600]);
         }
-        stretch_blit(full, area, 0, 0, full->w, full->h, 0, 0, 600, 600);
-        destroy_bitmap(full);
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
 };
 
-void BM_ShowVsStretchBlit(benchmark::State &state)
+void BM_ShowVsScanAndPixels(benchmark::State &state)
 {
     Scene s((int)state.range(0));
-    double best_ours = 1e30, best_lib = 1e30;
+    double best_ours = 1e30, best_least = 1e30;
     for (auto _ : state) {
         for (int r = 0; r < 9; r++) {
-            const double o = s.ours(), l = s.library();
+            const double o = s.ours(), l = s.scan_and_pixels();
             best_ours = o < best_ours ? o : best_ours;
-            best_lib = l < best_lib ? l : best_lib;
+            best_least = l < best_least ? l : best_least;
         }
     }
     state.counters["ours_ms"] = best_ours * 1e3;
-    state.counters["library_ms"] = best_lib * 1e3;
-    state.counters["ratio"] = best_ours / best_lib;
+    state.counters["least_ms"] = best_least * 1e3;
+    state.counters["ratio"] = best_ours / best_least;
 }
 
-BENCHMARK(BM_ShowVsStretchBlit)->Arg(1024)->Arg(4096)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowVsScanAndPixels)->Arg(1024)->Arg(4096)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

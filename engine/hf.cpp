@@ -5,9 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 #include "engine/msg.h"
 
@@ -206,120 +203,6 @@ int hf_name(const char *name)
         return 1;
     hf_set_name(HF_X, name);
     return 0;
-}
-
-// The scan both ends of the range follow: a value replaces the one kept
-// only when strictly beyond it, so NaN samples are passed over, a NaN in
-// the first sample stays, and of equal values (-0 and +0) the first counts.
-void range_scan(const float *p, size_t from, size_t n, float *lo, float *hi)
-{
-    float l = *lo, h = *hi;
-    for (size_t i = from; i < n; i++) {
-        const float v = p[i];
-        if (v < l)
-            l = v;
-        if (v > h)
-            h = v;
-    }
-    *lo = l;
-    *hi = h;
-}
-
-// Of the lanes' results, the one the scan over all samples would keep: the
-// lanes hold the scan of their own samples, so their best is the overall
-// best, and when lanes hold equal values of different bits (-0 and +0) only
-// the scan itself can tell which came first (returns 0).
-int lanes_agree(const float *lane, int count, int lower, float *out)
-{
-    float best = lane[0];
-    for (int k = 1; k < count; k++)
-        if (lower ? lane[k] < best : lane[k] > best)
-            best = lane[k];
-    for (int k = 0; k < count; k++)
-        if (lane[k] == best && memcmp(&lane[k], &best, sizeof best) != 0)
-            return 0;
-    *out = best;
-    return 1;
-}
-
-void hf_minmax_of(HF *hf)
-{
-    if (!hf->data)
-        return;
-    const float *p = hf->data;
-    size_t n = (size_t)hf->xsize * hf->ysize;
-    float lo = p[0], hi = p[0];
-    size_t from = 1;
-#ifdef __SSE2__
-    // Sixteen lanes, each the scan of every sixteenth sample: the SSE
-    // minimum and maximum keep their second operand unless the first is
-    // strictly beyond it, which is the scan's own step.
-    if (n >= 64) {
-        __m128 l[4], h[4];
-        for (int k = 0; k < 4; k++)
-            l[k] = h[k] = _mm_set1_ps(p[0]);
-        size_t i = 1;
-        for (; i + 16 <= n; i += 16)
-            for (int k = 0; k < 4; k++) {
-                const __m128 v = _mm_loadu_ps(p + i + 4 * k);
-                l[k] = _mm_min_ps(v, l[k]);
-                h[k] = _mm_max_ps(v, h[k]);
-            }
-        float ls[16], hs[16];
-        for (int k = 0; k < 4; k++) {
-            _mm_storeu_ps(ls + 4 * k, l[k]);
-            _mm_storeu_ps(hs + 4 * k, h[k]);
-        }
-        if (lanes_agree(ls, 16, 1, &lo) && lanes_agree(hs, 16, 0, &hi))
-            from = i;
-        else
-            lo = hi = p[0];
-    }
-#endif
-    range_scan(p, from, n, &lo, &hi);
-    hf->min = lo;
-    hf->max = hi;
-}
-
-int hf_minmax()
-{
-    if (stack_empty())
-        return 1;
-    hf_minmax_of(HF_X);
-    return 0;
-}
-
-static int plane_range(const float *p, size_t n, double *lo, double *hi)
-{
-    double a = p[0], b = p[0];
-    for (size_t i = 1; i < n; i++) {
-        if (p[i] < a)
-            a = p[i];
-        if (p[i] > b)
-            b = p[i];
-    }
-    *lo = a;
-    *hi = b;
-    return 0;
-}
-
-int hf_real_range(const HF *hf, double *lo, double *hi)
-{
-    if (!hf->data)
-        return 1;
-    return plane_range(hf->data, (size_t)hf->xsize * hf->ysize, lo, hi);
-}
-
-int hf_imag_range(const HF *hf, double *lo, double *hi)
-{
-    if (!hf->data)
-        return 1;
-    if (!hf->complex) {
-        *lo = *hi = 0.0;
-        return 0;
-    }
-    size_t n = (size_t)hf->xsize * hf->ysize;
-    return plane_range(hf->data + n, n, lo, hi);
 }
 
 HF *stack_push()

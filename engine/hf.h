@@ -45,10 +45,16 @@ int hf_copy(HF *dst, const HF *src);
 void hf_set_name(HF *hf, const char *name);
 
 int hf_name(const char *name);   // names X
+
+// Ranges (engine/range_scan.cpp).  Both ends start at the first sample and
+// a sample replaces an end only when strictly beyond it: NaN samples are
+// passed over, a NaN first sample stays, and of -0 and +0 the first counts.
 int hf_minmax();                 // recomputes X's range
 int hf_real_range(const HF *hf, double *lo, double *hi);
 int hf_imag_range(const HF *hf, double *lo, double *hi);
 void hf_minmax_of(HF *hf);       // the same rule on any record
+// The rule over p[0] .. p[n - 1], n at least 1.
+void plane_range(const float *p, size_t n, float *lo, float *hi);
 // The pieces of that rule for loops that find a range while they write:
 // range_scan carries *lo and *hi over p[from] .. p[n - 1]; lanes_agree
 // gives in *out the value the scan would keep of count lanes that each

@@ -9,10 +9,15 @@
 #include "engine/local_ops.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #ifdef __SSE2__
 #include <emmintrin.h>
+#include <xmmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 #include "engine/hf.h"
@@ -22,6 +27,7 @@
 #include "engine/numconv.h"
 #include "engine/operand.h"
 #include "engine/tile.h"
+#include "engine/vector_loops.h"
 
 namespace {
 
@@ -293,64 +299,249 @@ void turn_half(const float *s, float *d, int w, int h)
     }
 }
 
-// One sample of a quarter turn.  Clockwise (90 degrees):
-// new(h-1-r, c) = X(c, r), X's top row becomes the rightmost column;
-// otherwise (270 degrees): new(r, w-1-c) = X(c, r).
-inline void turn_sample(const float *s, float *d, int w, int h, int r, int c, int clockwise)
+// Where a quarter turn puts X(c, r) in the new field of h columns.
+// Clockwise (90 degrees): new(h-1-r, c) = X(c, r), X's top row becomes the
+// rightmost column; otherwise (270 degrees): new(r, w-1-c) = X(c, r).
+inline size_t turned_at(int w, int h, int r, int c, int clockwise)
 {
-    const float v = s[(size_t)r * w + c];
-    if (clockwise)
-        d[(size_t)c * h + (h - 1 - r)] = v;
-    else
-        d[(size_t)(w - 1 - c) * h + r] = v;
+    return clockwise ? (size_t)c * h + (h - 1 - r) : (size_t)(w - 1 - c) * h + r;
 }
 
-// A quarter turn is a transpose with one axis reversed.  It runs over
-// square tiles of 128 x 128 samples, four rows at a time, each block of
-// 4 x 4 samples transposed in registers: the 128 image rows a tile writes
-// (one cache line each) stay in the first-level cache while its rows are
-// read, so each cache line of either side is fetched from memory once.  The rows and columns
-// beyond the last whole block are turned one sample at a time.
-void turn_quarter(const float *s, float *d, int w, int h, int clockwise)
+// Rows r0 .. r1 - 1 of every column, one sample at a time.
+void turn_plain(const float *s, float *d, int w, int h, int r0, int r1, int clockwise)
 {
-    const int tile = 128;
-    const int w4 = w & ~3, h4 = h & ~3;
-    for (int r0 = 0; r0 < h4; r0 += tile) {
-        const int r1 = r0 + tile < h4 ? r0 + tile : h4;
-        for (int c0 = 0; c0 < w4; c0 += tile) {
-            const int c1 = c0 + tile < w4 ? c0 + tile : w4;
-            for (int r = r0; r < r1; r += 4)
-                for (int c = c0; c < c1; c += 4) {
-#ifdef __SSE2__
-                    const float *p = s + (size_t)r * w + c;
-                    __m128 a0 = _mm_loadu_ps(p), a1 = _mm_loadu_ps(p + w);
-                    __m128 a2 = _mm_loadu_ps(p + 2 * (size_t)w), a3 = _mm_loadu_ps(p + 3 * (size_t)w);
-                    _MM_TRANSPOSE4_PS(a0, a1, a2, a3);
-                    const __m128 col[4] = {a0, a1, a2, a3};
-                    for (int j = 0; j < 4; j++) {
-                        if (clockwise)
-                            _mm_storeu_ps(d + (size_t)(c + j) * h + (h - 4 - r),
-                                          _mm_shuffle_ps(col[j], col[j], _MM_SHUFFLE(0, 1, 2, 3)));
-                        else
-                            _mm_storeu_ps(d + (size_t)(w - 1 - (c + j)) * h + r, col[j]);
-                    }
-#else
-                    for (int i = 0; i < 4; i++)
-                        for (int j = 0; j < 4; j++)
-                            turn_sample(s, d, w, h, r + i, c + j, clockwise);
-#endif
-                }
+    for (int r = r0; r < r1; r++)
+        for (int c = 0; c < w; c++)
+            d[turned_at(w, h, r, c, clockwise)] = s[(size_t)r * w + c];
+}
+
+// Quarter turns in blocks transposed in registers.  A band of X's rows is
+// turned strip by strip of block columns, each strip from the band's top
+// down, so the rows of the result each take one run of stores per strip.
+// A last strip that would pass X's right edge is moved left to end there:
+// it writes some samples a second time, with the same values.  Clockwise
+// a block's rows are loaded bottom first, so the transpose gives each row
+// of the result already reversed.
+//
+// The bulk of the field goes by tiles of 16 x 16 samples: each of X's rows
+// gives a whole cache line to a tile and each of the result's rows takes
+// one (where the row starts on a line), so no line is visited twice and
+// none has to stay in the cache from one tile to the next.  Large results go past the cache (stream), which needs every row
+// of the result to start on a vector boundary in every tile.  What is left
+// at the edges goes block by block with cached stores.  X's rows are
+// fetched a few cache lines ahead of the loads, one request per line.
+const int prefetch_ahead = 32;
+const int tile = 16;
+enum { TURN_BLOCKS, TURN_TILES, TURN_TILES_STREAMED };
+typedef void Turn_band(const float *s, float *d, int w, int h, int r0, int r1, int clockwise,
+                       int kind);
+typedef void Turn_band_of(const float *s, float *d, int w, int h, int r0, int r1);
+
+#if MOX_HAVE_AVX2
+// The 8 x 8 block whose top-left sample is p, rows w apart (bottom first
+// when reversed), as its eight columns.
+MOX_AVX2 __attribute__((always_inline)) inline void columns_avx2(const float *p, int w, int reversed,
+                                                              __m256 *col)
+{
+    __m256 a[8];
+    for (int i = 0; i < 8; i++)
+        a[i] = _mm256_loadu_ps(p + (size_t)(reversed ? 7 - i : i) * w);
+    const __m256 t0 = _mm256_unpacklo_ps(a[0], a[1]), t1 = _mm256_unpackhi_ps(a[0], a[1]);
+    const __m256 t2 = _mm256_unpacklo_ps(a[2], a[3]), t3 = _mm256_unpackhi_ps(a[2], a[3]);
+    const __m256 t4 = _mm256_unpacklo_ps(a[4], a[5]), t5 = _mm256_unpackhi_ps(a[4], a[5]);
+    const __m256 t6 = _mm256_unpacklo_ps(a[6], a[7]), t7 = _mm256_unpackhi_ps(a[6], a[7]);
+    const __m256 u0 = _mm256_shuffle_ps(t0, t2, 0x44), u1 = _mm256_shuffle_ps(t0, t2, 0xEE);
+    const __m256 u2 = _mm256_shuffle_ps(t1, t3, 0x44), u3 = _mm256_shuffle_ps(t1, t3, 0xEE);
+    const __m256 u4 = _mm256_shuffle_ps(t4, t6, 0x44), u5 = _mm256_shuffle_ps(t4, t6, 0xEE);
+    const __m256 u6 = _mm256_shuffle_ps(t5, t7, 0x44), u7 = _mm256_shuffle_ps(t5, t7, 0xEE);
+    col[0] = _mm256_permute2f128_ps(u0, u4, 0x20);
+    col[1] = _mm256_permute2f128_ps(u1, u5, 0x20);
+    col[2] = _mm256_permute2f128_ps(u2, u6, 0x20);
+    col[3] = _mm256_permute2f128_ps(u3, u7, 0x20);
+    col[4] = _mm256_permute2f128_ps(u0, u4, 0x31);
+    col[5] = _mm256_permute2f128_ps(u1, u5, 0x31);
+    col[6] = _mm256_permute2f128_ps(u2, u6, 0x31);
+    col[7] = _mm256_permute2f128_ps(u3, u7, 0x31);
+}
+
+// Columns c .. c + 7 of the per blocks stacked from row r down, stored as
+// rows of the result (clockwise the lowest block first in each).
+template <int CW, int NT, int per>
+MOX_AVX2 __attribute__((always_inline)) inline void stack_avx2(const float *s, float *d, int w, int h,
+                                                            int r, int c)
+{
+    const float *p = s + (size_t)r * w + c;
+    __m256 col[per][8];
+    for (int j = 0; j < per; j++)
+        columns_avx2(p + (size_t)(CW ? per - 1 - j : j) * 8 * w, w, CW, col[j]);
+    for (int k = 0; k < 8; k++) {
+        float *q = CW ? d + (size_t)(c + k) * h + (h - 8 * per - r) : d + (size_t)(w - 1 - c - k) * h + r;
+        for (int j = 0; j < per; j++) {
+            if (NT)
+                _mm256_stream_ps(q + 8 * j, col[j][k]);
+            else
+                _mm256_storeu_ps(q + 8 * j, col[j][k]);
         }
     }
-    for (int r = 0; r < h; r++)
-        for (int c = w4; c < w; c++)
-            turn_sample(s, d, w, h, r, c, clockwise);
-    for (int r = h4; r < h; r++)
-        for (int c = 0; c < w4; c++)
-            turn_sample(s, d, w, h, r, c, clockwise);
 }
 
+template <int CW, int KIND>
+MOX_AVX2 void band_avx2(const float *s, float *d, int w, int h, int r0, int r1)
+{
+    const int step = KIND == TURN_BLOCKS ? 8 : tile;
+    for (int c0 = 0; c0 < w; c0 += step) {
+        const int c = c0 + step <= w ? c0 : w - step;
+        for (int r = r0; r < r1; r += step) {
+            if ((c0 & 15) == 0 && c0 + prefetch_ahead < w)
+                for (int i = 0; i < step; i++)
+                    _mm_prefetch((const char *)(s + (size_t)(r + i) * w + c0 + prefetch_ahead), _MM_HINT_T0);
+            if (KIND == TURN_BLOCKS) {
+                stack_avx2<CW, 0, 1>(s, d, w, h, r, c);
+            } else {
+                stack_avx2<CW, KIND == TURN_TILES_STREAMED, 2>(s, d, w, h, r, c);
+                stack_avx2<CW, KIND == TURN_TILES_STREAMED, 2>(s, d, w, h, r, c + 8);
+            }
+        }
+    }
+}
+
+MOX_AVX2 void turn_band_avx2(const float *s, float *d, int w, int h, int r0, int r1, int clockwise,
+                             int kind)
+{
+    static Turn_band_of *const of[2][3] = {
+        {band_avx2<0, TURN_BLOCKS>, band_avx2<0, TURN_TILES>, band_avx2<0, TURN_TILES_STREAMED>},
+        {band_avx2<1, TURN_BLOCKS>, band_avx2<1, TURN_TILES>, band_avx2<1, TURN_TILES_STREAMED>}};
+    of[clockwise != 0][kind](s, d, w, h, r0, r1);
+}
+#endif
+
+#ifdef __SSE2__
+// As stack_avx2, with blocks of 4 x 4.
+template <int CW, int NT, int per>
+inline void stack_sse2(const float *s, float *d, int w, int h, int r, int c)
+{
+    const float *p = s + (size_t)r * w + c;
+    __m128 col[per][4];
+    for (int j = 0; j < per; j++) {
+        const float *b = p + (size_t)(CW ? per - 1 - j : j) * 4 * w;
+        __m128 a0 = _mm_loadu_ps(b + (size_t)(CW ? 3 : 0) * w);
+        __m128 a1 = _mm_loadu_ps(b + (size_t)(CW ? 2 : 1) * w);
+        __m128 a2 = _mm_loadu_ps(b + (size_t)(CW ? 1 : 2) * w);
+        __m128 a3 = _mm_loadu_ps(b + (size_t)(CW ? 0 : 3) * w);
+        _MM_TRANSPOSE4_PS(a0, a1, a2, a3);
+        col[j][0] = a0;
+        col[j][1] = a1;
+        col[j][2] = a2;
+        col[j][3] = a3;
+    }
+    for (int k = 0; k < 4; k++) {
+        float *q = CW ? d + (size_t)(c + k) * h + (h - 4 * per - r) : d + (size_t)(w - 1 - c - k) * h + r;
+        for (int j = 0; j < per; j++) {
+            if (NT)
+                _mm_stream_ps(q + 4 * j, col[j][k]);
+            else
+                _mm_storeu_ps(q + 4 * j, col[j][k]);
+        }
+    }
+}
+
+template <int CW, int KIND>
+void band_sse2(const float *s, float *d, int w, int h, int r0, int r1)
+{
+    const int step = KIND == TURN_BLOCKS ? 4 : tile;
+    for (int c0 = 0; c0 < w; c0 += step) {
+        const int c = c0 + step <= w ? c0 : w - step;
+        for (int r = r0; r < r1; r += step) {
+            if ((c0 & 15) == 0 && c0 + prefetch_ahead < w)
+                for (int i = 0; i < step; i++)
+                    _mm_prefetch((const char *)(s + (size_t)(r + i) * w + c0 + prefetch_ahead), _MM_HINT_T0);
+            if (KIND == TURN_BLOCKS)
+                stack_sse2<CW, 0, 1>(s, d, w, h, r, c);
+            else
+                for (int g = 0; g < tile; g += 4)
+                    stack_sse2<CW, KIND == TURN_TILES_STREAMED, 4>(s, d, w, h, r, c + g);
+        }
+    }
+}
+
+void turn_band_sse2(const float *s, float *d, int w, int h, int r0, int r1, int clockwise, int kind)
+{
+    static Turn_band_of *const of[2][3] = {
+        {band_sse2<0, TURN_BLOCKS>, band_sse2<0, TURN_TILES>, band_sse2<0, TURN_TILES_STREAMED>},
+        {band_sse2<1, TURN_BLOCKS>, band_sse2<1, TURN_TILES>, band_sse2<1, TURN_TILES_STREAMED>}};
+    of[clockwise != 0][kind](s, d, w, h, r0, r1);
+}
+#endif
+
+// Results of at least this many bytes are written past the cache: with X
+// beside them they fill most of a last-level cache of 32 MiB, so they
+// would not stay there anyway, and the stores then need not read the old
+// contents of the lines they fill.  Below it the result stays cached for
+// the next command.
+const size_t stream_bytes = (size_t)12 << 20;
+
 }  // namespace
+
+void turn_quarter(const float *s, float *d, int w, int h, int clockwise)
+{
+    Turn_band *band = nullptr;
+    int B = 1;
+#if MOX_HAVE_AVX2
+    if (cpu_has_avx2()) {
+        band = turn_band_avx2;
+        B = 8;
+    }
+#endif
+#ifdef __SSE2__
+    if (!band) {
+        band = turn_band_sse2;
+        B = 4;
+    }
+#endif
+    if (!band || w < B || h < B) {
+        turn_plain(s, d, w, h, 0, h, clockwise);
+        return;
+    }
+    // Rows r0 .. r1 - 1 block by block; a last part of a block is turned by
+    // a whole block moved up to end at r1, or down to start at 0.
+    auto blocks = [&](int r0, int r1) {
+        const int whole = r0 + (r1 - r0) / B * B;
+        if (whole > r0)
+            band(s, d, w, h, r0, whole, clockwise, TURN_BLOCKS);
+        if (whole < r1) {
+            const int at = r1 - B > 0 ? r1 - B : 0;
+            band(s, d, w, h, at, at + B, clockwise, TURN_BLOCKS);
+        }
+    };
+    if (w < tile || h < tile) {
+        blocks(0, h);
+        return;
+    }
+    // With h a multiple of the block, the result's rows (h samples apart)
+    // all start at the same place in a vector, and the right first row ra
+    // of the tiles brings each tile's part of every row onto a vector
+    // boundary (a cache line, when h is a multiple of the tile too).
+    // Otherwise the tiles start at row 0 and no store is streamed.  The
+    // rows above ra and below the last whole tile go block by block.
+    const int aligned = h % B == 0;
+    const int stream = aligned && (size_t)w * h * sizeof(float) >= stream_bytes;
+    int ra = 0;
+    if (aligned) {
+        const int align = h % tile == 0 ? tile : B;
+        const int at = (int)(((uintptr_t)d / sizeof(float)) % align);
+        ra = clockwise ? at : (align - at) % align;
+    }
+    const int rb = ra + (h - ra) / tile * tile;
+    const int rows = 2 * tile;
+    for (int r = ra; r < rb; r += rows)
+        band(s, d, w, h, r, r + rows < rb ? r + rows : rb, clockwise, stream ? TURN_TILES_STREAMED : TURN_TILES);
+#ifdef __SSE2__
+    if (stream)
+        _mm_sfence();
+#endif
+    blocks(0, ra);
+    blocks(rb, h);
+}
 
 int rotate(int angle)
 {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -301,6 +302,83 @@ TEST_F(Reference, RangeScanTellsTheSignOfZeroBySampleOrder)
     }
 }
 
+// A NaN of the given bits, so that the kept sample can be told apart.
+float nan_of(uint32_t bits)
+{
+    float f;
+    memcpy(&f, &bits, sizeof f);
+    return f;
+}
+
+TEST_F(Reference, RangeScanAcrossChunksAndLanes)
+{
+    // Fields longer than the scan's chunks (65536 samples) and of no
+    // multiple of a vector or of the lanes, with hard values placed at the
+    // ends, in the middle, next to a chunk's edge and in neighbouring
+    // lanes: each case against the one-sample-at-a-time scan, bit for bit,
+    // the float range of the record and the double range of the picture.
+    const float qnan = nan_of(0x7fc01234u), nnan = nan_of(0xffc00077u);
+    const float inf = INFINITY;
+    struct Place {
+        int anchor;  // 0 the start, 1 the first chunk's end, 2 the middle, 3 the end
+        long off;
+        float v;
+    };
+    struct Case {
+        const char *what;
+        float base;  // the samples around: base + noise below 1 (mirrored when negative)
+        std::vector<Place> places;
+    };
+    const Case cases[] = {
+        {"nan first", 1.0f, {{0, 0, qnan}, {2, 0, -5.0f}}},
+        {"nan last and in the middle", 1.0f, {{3, -1, nnan}, {2, 3, qnan}, {1, 0, qnan}}},
+        {"infinities at the ends", 1.0f, {{0, 0, inf}, {3, -1, -inf}}},
+        {"infinities inside", 1.0f, {{2, 0, -inf}, {1, -1, inf}, {1, 0, -inf}}},
+        {"-0 before +0 in a later lane", 1.0f, {{2, 9, -0.0f}, {2, 14, 0.0f}}},
+        {"+0 before -0 in an earlier lane", 1.0f, {{2, 20, 0.0f}, {2, 33, -0.0f}}},
+        {"zeros on both sides of a chunk's edge", 1.0f, {{1, -1, -0.0f}, {1, 0, 0.0f}, {1, 2, -0.0f}}},
+        {"+0 in one chunk, -0 in the next", 1.0f, {{1, -40, 0.0f}, {1, 40, -0.0f}}},
+        {"-0 first of all", 1.0f, {{0, 0, -0.0f}, {0, 5, 0.0f}, {3, -1, 0.0f}}},
+        {"+0 last only", 1.0f, {{3, -1, 0.0f}}},
+        {"zeros as the maximum", -1.0f, {{2, 4, 0.0f}, {2, 1, -0.0f}, {3, -2, 0.0f}}},
+        {"zeros as both ends", 0.0f, {}},
+        {"nan beside zeros", 1.0f, {{2, 0, qnan}, {2, 1, -0.0f}, {2, 2, 0.0f}, {3, -1, nnan}}},
+    };
+    const Size big[] = {{257, 263}, {1, 200003}, {517, 389}, {131075, 1}};
+    for (const Size &z : big)
+        for (const Case &k : cases) {
+            const long n = (long)z.w * z.h;
+            std::vector<float> v(n);
+            unsigned s = 12345u + (unsigned)n;
+            for (long i = 0; i < n; i++) {
+                s = s * 1664525u + 1013904223u;
+                const float u = (float)((s >> 8) & 0xFFFF) / 65536.0f;
+                v[i] = k.base == 0.0f ? ((s >> 30) ? 0.0f : -0.0f) : k.base * (1.0f + u);
+            }
+            for (const Place &p : k.places) {
+                const long at = (p.anchor == 0 ? 0 : p.anchor == 1 ? 65537 : p.anchor == 2 ? n / 2 : n) + p.off;
+                v[at] = p.v;
+            }
+            HF *x = push(z.w, z.h, v);
+            float lo, hi;
+            ref_range(v, &lo, &hi);
+            EXPECT_TRUE(same_bits({x->min, x->max}, {lo, hi})) << k.what << " on " << z.w << " x " << z.h;
+            double dlo, dhi;
+            ASSERT_EQ(hf_real_range(x, &dlo, &dhi), 0);
+            const double want_lo = lo, want_hi = hi;
+            EXPECT_EQ(memcmp(&dlo, &want_lo, sizeof dlo), 0) << k.what << " on " << z.w << " x " << z.h;
+            EXPECT_EQ(memcmp(&dhi, &want_hi, sizeof dhi), 0) << k.what << " on " << z.w << " x " << z.h;
+            // The same samples as the imaginary plane behind a constant real one.
+            std::vector<float> both(n, 7.0f);
+            both.insert(both.end(), v.begin(), v.end());
+            HF *c = push(z.w, z.h, both, 2);
+            EXPECT_TRUE(same_bits({c->min, c->max}, {7.0f, 7.0f})) << k.what;
+            ASSERT_EQ(hf_imag_range(c, &dlo, &dhi), 0);
+            EXPECT_EQ(memcmp(&dlo, &want_lo, sizeof dlo), 0) << "imaginary, " << k.what << " on " << z.w << " x " << z.h;
+            EXPECT_EQ(memcmp(&dhi, &want_hi, sizeof dhi), 0) << "imaginary, " << k.what << " on " << z.w << " x " << z.h;
+        }
+}
+
 TEST_F(Reference, HistogramBinEdgesInSinglePrecision)
 {
     // Samples on and beside the edges of every bin, as the extended
@@ -363,6 +441,46 @@ TEST_F(Reference, QuarterAndHalfTurns)
             EXPECT_TRUE(same_bits(x_samples(), ref_rotate(v, z.w, z.h, angle)))
                 << angle << " on " << z.w << " x " << z.h;
         }
+}
+
+TEST_F(Reference, QuarterTurnsIntoResultsOfEveryAlignment)
+{
+    // The turn's blocks, the block column moved back to the right edge,
+    // the bands above and below the whole blocks and the stores past the
+    // cache that large results get (every result row on a vector boundary
+    // only after the right first row), each into a buffer at every offset
+    // within a vector, against the one-sample-at-a-time turn; samples of
+    // every kind, NaNs of distinct bits among them, and nothing written
+    // beside the result.
+    struct Case {
+        int w, h;
+        int offsets;  // destination offsets 0 .. offsets - 1, in samples
+    };
+    const Case cases[] = {{3, 3, 2},       {8, 8, 8},       {9, 8, 8},       {8, 9, 8},
+                          {13, 11, 8},     {4, 40, 8},      {40, 5, 8},      {33, 17, 8},
+                          {16, 16, 16},    {37, 64, 16},    {64, 37, 8},     {15, 100, 4},
+                          {1030, 1032, 2}, {2049, 1025, 2}, {2048, 1031, 2}, {1553, 2048, 16},
+                          {1552, 2056, 8}, {1551, 2052, 4}, {200000, 16, 4}};
+    const float sentinel = nan_of(0x7fbadbadu);
+    for (const Case &k : cases) {
+        const size_t n = (size_t)k.w * k.h;
+        std::vector<float> v(n);
+        for (size_t i = 0; i < n; i++)
+            v[i] = i % 7 == 3 ? nan_of(0x7fc00000u | (uint32_t)i) : i % 11 == 5 ? -0.0f : (float)i;
+        for (int angle : {90, 270}) {
+            const std::vector<float> want = ref_rotate(v, k.w, k.h, angle);
+            for (int off = 0; off < k.offsets; off++) {
+                std::vector<float> buf(n + 16, sentinel);
+                turn_quarter(v.data(), buf.data() + off, k.w, k.h, angle == 90);
+                EXPECT_TRUE(same_bits(bits_of(buf.data() + off, n), want))
+                    << angle << " on " << k.w << " x " << k.h << " at offset " << off;
+                std::vector<float> around(buf.begin(), buf.begin() + off);
+                around.insert(around.end(), buf.begin() + off + n, buf.end());
+                EXPECT_TRUE(same_bits(around, std::vector<float>(around.size(), sentinel)))
+                    << angle << " on " << k.w << " x " << k.h << " at offset " << off;
+            }
+        }
+    }
 }
 
 TEST_F(Reference, HistogramCountsMatchExtendedPrecision)
