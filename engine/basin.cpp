@@ -5,10 +5,12 @@
 // routes each sample to its steepest neighbour and counts the samples
 // whose flow passes through it.  The rule is defined by repeated
 // interior passes that complete every sample whose inflow is final; here
-// the same completion is computed in one topological sweep (Kahn's
-// algorithm over the drainage graph), and each sample's completion pass is
-// derived from its inflows so that the progress dots come out as the
-// passes would print them.
+// the same completion is computed in one topological sweep over the
+// drainage graph (Kahn's algorithm; each sample drains into one other, so
+// the sweep follows a chain downstream from each source for as long as
+// the samples it reaches complete, and needs no work list), and each
+// sample's completion pass is derived from its inflows so that the
+// progress dots come out as the passes would print them.
 #include "engine/basin.h"
 
 #include <cmath>
@@ -182,6 +184,32 @@ int fillb(int iterations)
     return 0;
 }
 
+namespace {
+
+// The flow map's working byte of a sample: its flow_dir (0..8) in the low
+// four bits, and above them the number of its neighbours inside X that
+// drain into it and are not done yet.  Eight neighbours at most, so four
+// bits hold the count.  A sample is done once that count is 0 (sources
+// from the start); border samples are never completed, so their count
+// stays as it was marked.
+enum { DIR_BITS = 15, INFLOW_ONE = 16 };
+
+// While a sample waits for its inflow, its slot in the map holds, in place
+// of the value it will get, the largest completion pass that its inflows
+// done so far have handed on.  Each pass completes at least one interior
+// sample, so a pass number is below X's sample count, which a 32-bit count
+// holds (hf_size_ok), and the map's slots are 32 bits wide.
+inline uint32_t waiting_pass(const float *slot)
+{
+    uint32_t p;
+    memcpy(&p, slot, sizeof p);
+    return p;
+}
+
+inline void set_waiting_pass(float *slot, uint32_t p) { memcpy(slot, &p, sizeof p); }
+
+}  // namespace
+
 int find_ua()
 {
     if (stack_empty())
@@ -190,33 +218,20 @@ int find_ua()
     const int w = x->xsize, h = x->ysize;
     const int wrap = hf_tiles(x, 0) == 1;
     const size_t n = (size_t)w * h;
-    uint8_t *flow_dir = (uint8_t *)calloc(n, 1);
-    uint8_t *flow_done = (uint8_t *)calloc(n, 1);
-    uint8_t *pending = (uint8_t *)calloc(n, 1);
-    int32_t *pass = (int32_t *)calloc(n, sizeof(int32_t));
-    uint32_t *queue = (uint32_t *)malloc(n * sizeof(uint32_t));
-    auto release = [&]() {
-        free(flow_dir);
-        free(flow_done);
-        free(pending);
-        free(pass);
-        free(queue);
-    };
-    if (!flow_dir || !flow_done || !pending || !pass || !queue) {
-        release();
+    uint8_t *flow = (uint8_t *)malloc(n);
+    if (!flow) {
         msg_printf("Error: find_ua: out of memory.\n");
         return 1;
     }
     HF river;
     if (hf_new(&river, w, h, "river")) {
-        release();
+        free(flow);
         return 1;
     }
     float *val = river.data;
-    flow_directions(x, flow_dir, wrap);
+    flow_directions(x, flow, wrap);
 
     // Sources: no neighbour inside X drains into them.
-    size_t head = 0, tail = 0;
     for (int r = 0; r < h; r++) {
         if (r % 101 == 100)
             msg_printf(".");
@@ -225,24 +240,22 @@ int find_ua()
             const size_t i = (size_t)r * w + c;
             int inflow = 0;
             if (inner_row && c > 0 && c < w - 1) {
-                const uint8_t *d = flow_dir + i;
-                inflow = (d[-w - 1] == 5) + (d[-w] == 6) + (d[-w + 1] == 7) + (d[1] == 8) +
-                         (d[w + 1] == 1) + (d[w] == 2) + (d[w - 1] == 3) + (d[-1] == 4);
+                const uint8_t *d = flow + i;
+                inflow = ((d[-w - 1] & DIR_BITS) == 5) + ((d[-w] & DIR_BITS) == 6) +
+                         ((d[-w + 1] & DIR_BITS) == 7) + ((d[1] & DIR_BITS) == 8) +
+                         ((d[w + 1] & DIR_BITS) == 1) + ((d[w] & DIR_BITS) == 2) +
+                         ((d[w - 1] & DIR_BITS) == 3) + ((d[-1] & DIR_BITS) == 4);
             } else {
                 for (int k = 1; k <= 8; k++) {
                     const int nc = c + neighbour_dx[k], nr = r + neighbour_dy[k];
                     if (nc < 0 || nc >= w || nr < 0 || nr >= h)
                         continue;
-                    inflow += flow_dir[(size_t)nr * w + nc] == opposite(k);
+                    inflow += (flow[(size_t)nr * w + nc] & DIR_BITS) == opposite(k);
                 }
             }
-            if (inflow == 0) {
-                flow_done[i] = 1;
+            flow[i] = (uint8_t)(flow[i] | inflow * INFLOW_ONE);
+            if (inflow == 0)
                 val[i] = 1.0f;
-                queue[tail++] = (uint32_t)i;
-            } else {
-                pending[i] = (uint8_t)inflow;
-            }
         }
     }
     msg_printf(".");
@@ -252,59 +265,60 @@ int find_ua()
     // already counts.  So the completion pass of a sample is the largest,
     // over its inflows, of 1 for a source, the inflow's own pass when the
     // inflow precedes it, and one pass more when it follows.
-    // Border samples never complete; marking them lets the sweep find a
-    // sample's downstream by a fixed stride and test it with one load.
-    enum { DONE = 1, BORDER = 2 };
-    for (int c = 0; c < w; c++) {
-        flow_done[c] |= BORDER;
-        flow_done[(size_t)(h - 1) * w + c] |= BORDER;
-    }
-    for (int r = 0; r < h; r++) {
-        flow_done[(size_t)r * w] |= BORDER;
-        flow_done[(size_t)r * w + w - 1] |= BORDER;
-    }
     const long long stride[9] = {0, -(long long)w - 1, -(long long)w, -(long long)w + 1, 1,
                                  (long long)w + 1, w, (long long)w - 1, -1};
-    int32_t last_pass = 0;
-    while (head < tail) {
-        const size_t i = queue[head++];
-        const int k = flow_dir[i];
-        if (!k)
-            continue;
-        size_t d;
-        if (flow_done[i] & BORDER) {
-            const int c = (int)(i % w) + neighbour_dx[k], r = (int)(i / w) + neighbour_dy[k];
-            if (c < 0 || c >= w || r < 0 || r >= h)
+    uint32_t last_pass = 0;
+    for (int r = 0; r < h; r++)
+        for (int c = 0; c < w; c++) {
+            size_t at = (size_t)r * w + c;
+            // A source is done with the value 1; a sample that a chain
+            // completed is done with at least 2.
+            if (flow[at] >= INFLOW_ONE || val[at] != 1.0f)
                 continue;
-            d = (size_t)r * w + c;
-        } else {
-            d = (size_t)((long long)i + stride[k]);
+            int ac = c, ar = r;
+            uint32_t at_pass = 0;
+            for (;;) {
+                const int k = flow[at] & DIR_BITS;
+                const int dc = ac + neighbour_dx[k], dr = ar + neighbour_dy[k];
+                // No direction, or one that leaves X or reaches its border,
+                // which never completes.
+                if (!k || dc <= 0 || dc >= w - 1 || dr <= 0 || dr >= h - 1)
+                    break;
+                const size_t d = (size_t)dr * w + dc;
+                const uint32_t p = at_pass == 0 ? 1 : (at < d ? at_pass : at_pass + 1);
+                uint32_t d_pass = waiting_pass(val + d);
+                if (p > d_pass)
+                    d_pass = p;
+                flow[d] = (uint8_t)(flow[d] - INFLOW_ONE);
+                if (flow[d] >= INFLOW_ONE) {
+                    set_waiting_pass(val + d, d_pass);
+                    break;
+                }
+                double sum = 0;
+                for (int j = 1; j <= 8; j++) {
+                    const size_t nb = (size_t)((long long)d + stride[j]);
+                    if ((flow[nb] & DIR_BITS) == opposite(j))
+                        sum += val[nb];
+                }
+                val[d] = (float)(1 + sum);
+                if (d_pass > last_pass)
+                    last_pass = d_pass;
+                at = d;
+                ac = dc;
+                ar = dr;
+                at_pass = d_pass;
+            }
         }
-        if (flow_done[d])
-            continue;
-        const int32_t p = pass[i] == 0 ? 1 : (i < d ? pass[i] : pass[i] + 1);
-        if (p > pass[d])
-            pass[d] = p;
-        if (--pending[d])
-            continue;
-        double sum = 0;
-        for (int j = 1; j <= 8; j++) {
-            const size_t nb = (size_t)((long long)d + stride[j]);
-            if (flow_dir[nb] == opposite(j))
-                sum += val[nb];
-        }
-        val[d] = (float)(1 + sum);
-        flow_done[d] = DONE;
-        if (pass[d] > last_pass)
-            last_pass = pass[d];
-        queue[tail++] = (uint32_t)d;
-    }
+    // Samples never completed count 0.
+    for (size_t i = 0; i < n; i++)
+        if (flow[i] >= INFLOW_ONE)
+            val[i] = 0.0f;
     // The passes end with one that completes nothing.
     const long passes = (long)last_pass + 1;
     for (long p = 11; p <= passes; p += 11)
         msg_printf(".");
     msg_printf("\n");
-    release();
+    free(flow);
 
     stack_push_hf(&river);
     hf_minmax();

@@ -1,7 +1,10 @@
 // Complex heightfields: moving between the real and the complex kind and
 // between rectangular and polar form, joining and splitting planes, and the
 // gradient field of a real heightfield with its inverse.  Every result is
-// built in new memory before it replaces anything on the stack.
+// built in new memory before it replaces anything on the stack, or in X's
+// own block once nothing can fail any more: the kind changes (cswap, cjoin,
+// csplit, cdiff) grow or shrink X's block in place, so that a field's
+// samples are not held twice.
 #include "engine/complex_ops.h"
 
 #include <cmath>
@@ -16,6 +19,46 @@
 namespace {
 
 size_t plane_of(const HF *h) { return (size_t)h->xsize * (size_t)h->ysize; }
+
+// Moves the samples block[keep] .. block[keep + n - 1] into dst, the last
+// ones first, and cuts the block down behind the copy (to keep samples in
+// the end, freed when keep is 0), so that the pages of the samples moved
+// are given back as the copies are made and no sample is held twice for
+// longer than one stretch.  Returns the block, or null once it is freed.
+float *move_tail(float *block, size_t keep, size_t n, float *dst)
+{
+    const size_t stretch = (size_t)1 << 20;
+    size_t left = n;
+    while (left > 0) {
+        const size_t c = left < stretch ? left : stretch;
+        left -= c;
+        memcpy(dst + left, block + keep + left, c * sizeof(float));
+        if (keep + left == 0) {
+            free(block);
+            return nullptr;
+        }
+        // A block cut down keeps its first samples (wherever the allocator
+        // puts it); should the allocator refuse, it simply stays longer.
+        float *cut = (float *)realloc(block, (keep + left) * sizeof(float));
+        if (cut)
+            block = cut;
+    }
+    return block;
+}
+
+// Grows X's block to two planes (the allocator moves its pages rather than
+// copying them); X is unchanged when that fails.
+int grow_to_complex(HF *x)
+{
+    float *grown = (float *)realloc(x->data, 2 * plane_of(x) * sizeof(float));
+    if (!grown) {
+        msg_printf("Error: out of memory.\n");
+        return 1;
+    }
+    x->data = grown;
+    x->complex = 1;
+    return 0;
+}
 
 }  // namespace
 
@@ -35,11 +78,11 @@ int cswap()
         hf_minmax();
         return 0;
     }
-    HF c;
-    if (hf_new_complex(&c, x->xsize, x->ysize, x->name))
+    // The samples move up into the imaginary plane of X's own grown block.
+    if (grow_to_complex(x))
         return 1;
-    memcpy(c.data + n, x->data, n * sizeof(float));
-    hf_replace_x(&c);
+    memcpy(x->data + n, x->data, n * sizeof(float));
+    memset(x->data, 0, n * sizeof(float));
     hf_minmax();
     return 0;
 }
@@ -101,16 +144,11 @@ int c_join()
     }
     const size_t n = plane_of(x);
     if (x != y) {
-        // X's block grows into the result (the allocator moves its pages
-        // rather than copying them), so X's samples are never held twice.
-        float *grown = (float *)realloc(x->data, 2 * n * sizeof(float));
-        if (!grown) {
-            msg_printf("Error: out of memory.\n");
+        // X's block grows into the result, and Y's samples move into its
+        // imaginary plane as Y's block shrinks, so neither is held twice.
+        if (grow_to_complex(x))
             return 1;
-        }
-        x->data = grown;
-        memcpy(grown + n, y->data, n * sizeof(float));
-        x->complex = 1;
+        y->data = move_tail(y->data, 0, n, x->data + n);
         hf_set_name(x, "cjoin");
         // The result takes Y's slot and the top moves down to it, as two
         // pops and a push would leave it.
@@ -138,23 +176,23 @@ int csplit()
     HF *x = complex_operand("csplit error: matrix not complex.\n");
     if (!x)
         return 1;
-    HF re, im;
-    memset(&re, 0, sizeof re);
-    memset(&im, 0, sizeof im);
-    if (hf_new(&re, x->xsize, x->ysize, "real"))
+    HF im;
+    if (hf_new_unset(&im, x->xsize, x->ysize, 1, "imag"))
         return 1;
-    if (hf_new(&im, x->xsize, x->ysize, "imag")) {
-        hf_free(&re);
-        return 1;
-    }
+    // The imaginary plane moves out as X's block shrinks to the real one,
+    // which becomes "real" in place.
     const size_t n = plane_of(x);
-    memcpy(re.data, x->data, n * sizeof(float));
-    memcpy(im.data, x->data + n, n * sizeof(float));
-    stack_pop();
-    stack_push_hf(&im);
-    hf_minmax();
+    x->data = move_tail(x->data, n, n, im.data);
+    x->complex = 0;
+    hf_set_name(x, "real");
+    hf_minmax_of(&im);
+    hf_minmax_of(x);
+    // "imag" takes X's slot and "real" is pushed above it, as dropping X
+    // and pushing the two would leave them (in a full ring the push drops
+    // the oldest field).
+    HF re = *x;
+    *x = im;
     stack_push_hf(&re);
-    hf_minmax();
     return 0;
 }
 
@@ -181,25 +219,30 @@ int cdiff()
     HF *x = HF_X;
     const int wrap = hf_tiles(x, 0);
     const int xs = x->xsize, ys = x->ysize;
-    HF d;
-    if (hf_new_complex(&d, xs, ys, "cdiff"))
+    // The differences are made in X's own block, grown to two planes: the
+    // imaginary plane first, from the real plane as it is, then the real
+    // plane in place, each row from its end.
+    if (!x->complex && grow_to_complex(x))
         return 1;
     const size_t n = plane_of(x);
-    const float *v = x->data;
-    float *dx = d.data, *dy = d.data + n;
+    float *v = x->data, *dy = x->data + n;
     for (int r = 0; r < ys; r++) {
         const float *row = v + (size_t)r * xs;
         // Above row 0 is the last row when the field tiles, row 0 itself
         // otherwise.
         const float *up = r > 0 ? row - xs : wrap ? v + (size_t)(ys - 1) * xs : row;
-        float *ox = dx + (size_t)r * xs, *oy = dy + (size_t)r * xs;
-        ox[0] = row[0] - (wrap ? row[xs - 1] : row[0]);
-        for (int c = 1; c < xs; c++)
-            ox[c] = row[c] - row[c - 1];
+        float *oy = dy + (size_t)r * xs;
         for (int c = 0; c < xs; c++)
             oy[c] = row[c] - up[c];
     }
-    hf_replace_x(&d);
+    for (int r = 0; r < ys; r++) {
+        float *row = v + (size_t)r * xs;
+        const float last = row[xs - 1];
+        for (int c = xs - 1; c > 0; c--)
+            row[c] = row[c] - row[c - 1];
+        row[0] = row[0] - (wrap ? last : row[0]);
+    }
+    hf_set_name(x, "cdiff");
     hf_minmax();
     return 0;
 }

@@ -33,35 +33,58 @@ void hf_set_name(HF *hf, const char *name)
     hf->name[15] = '\0';
 }
 
-// The samples an operator's result replaced in X are kept as a spare for
-// the next record of the same size, so the next operator whose result
-// replaces X works in memory that is already mapped instead of paying a
-// page fault for every page of a fresh allocation.  A request of another
-// size releases the spare first.  Only X's samples become the spare, when
-// a result replaces X or X is popped (as the operators on two fields do):
-// the operator had them resident anyway, while other freed samples are
-// given back at once.
-static float *spare_data = nullptr;
-static size_t spare_count = 0;
+// Blocks of samples that left X (a result replaced X, or X was popped, as
+// the operators on two fields do) are kept as spares for the records that
+// follow, so that an operator whose result has the size of one works in
+// memory that is already mapped instead of paying a page fault for every
+// page of a fresh allocation.  A few are kept, not one: a command sequence
+// such as "paste; half; pop" needs a block of each size it makes.  A
+// request that no spare fits gives every spare back before it allocates,
+// so a fresh block never comes on top of spares: at any moment the spares
+// and the live samples together hold no more than the live samples held
+// when the spares were still in use.  Only X's samples become spares: the
+// operator had them resident anyway, while other freed samples are given
+// back at once.
+enum { SPARE_SLOTS = 4 };
+struct Spare {
+    float *data;
+    size_t count;
+};
+static Spare spares[SPARE_SLOTS];  // oldest first
+static int spares_kept = 0;
 
-static void release_spare()
+void hf_spares_release()
 {
-    free(spare_data);
-    spare_data = nullptr;
-    spare_count = 0;
+    for (int i = 0; i < spares_kept; i++)
+        free(spares[i].data);
+    spares_kept = 0;
+}
+
+static void keep_spare(float *data, size_t count)
+{
+    if (spares_kept == SPARE_SLOTS) {
+        free(spares[0].data);
+        memmove(spares, spares + 1, (SPARE_SLOTS - 1) * sizeof *spares);
+        spares_kept--;
+    }
+    spares[spares_kept].data = data;
+    spares[spares_kept].count = count;
+    spares_kept++;
 }
 
 static float *take_samples(size_t n, int zeroed)
 {
-    if (spare_data && spare_count == n) {
-        float *d = spare_data;
-        spare_data = nullptr;
-        spare_count = 0;
+    for (int i = spares_kept - 1; i >= 0; i--) {
+        if (spares[i].count != n)
+            continue;
+        float *d = spares[i].data;
+        memmove(spares + i, spares + i + 1, (size_t)(spares_kept - 1 - i) * sizeof *spares);
+        spares_kept--;
         if (zeroed)
             memset(d, 0, n * sizeof(float));
         return d;
     }
-    release_spare();
+    hf_spares_release();
     return zeroed ? (float *)calloc(n, sizeof(float)) : (float *)malloc(n * sizeof(float));
 }
 
@@ -118,17 +141,14 @@ int hf_new_unset(HF *hf, int xsize, int ysize, int planes, const char *name)
 #define MOX_KEEP_SPARE 1
 #endif
 
-// X's samples become the spare and X's record is emptied.
+// X's samples become a spare and X's record is emptied.
 static void keep_x_as_spare()
 {
     HF *x = HF_X;
-    if (!MOX_KEEP_SPARE) {
+    if (!MOX_KEEP_SPARE)
         free(x->data);
-    } else if (x->data) {
-        release_spare();
-        spare_data = x->data;
-        spare_count = (size_t)x->xsize * x->ysize * (x->complex ? 2 : 1);
-    }
+    else if (x->data)
+        keep_spare(x->data, (size_t)x->xsize * x->ysize * (x->complex ? 2 : 1));
     memset(x, 0, sizeof *x);
 }
 

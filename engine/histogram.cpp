@@ -435,22 +435,26 @@ size_t remap_sse2(const float *v, float *out, size_t n, const Remap &r, float fi
 
 // The whole remap into out (n at least 1), with out's range in *lo and *hi.
 // When known, the range is known beforehand (known_range) and not looked for.
+// Every loop reads a sample before it writes its result and never reads it
+// again, so out may be v.
 void remap(const float *v, float *out, size_t n, const Remap &r, int quick, int known, float *lo,
            float *hi)
 {
     size_t done = 0, scanned = 0;
 #ifdef __SSE2__
     if (quick && n >= 4) {
-        out[0] = remap_one(place_extended(v[0], r), r);
+        // The lanes start from the first result; out may be v itself, so
+        // it is not stored before the loops read v[0].
+        const float first = remap_one(place_extended(v[0], r), r);
         float ls[4], hs[4];
 #if MOX_HAVE_AVX2
         if (cpu_has_avx2_fma() && r.unclamped)
-            done = known ? remap_avx2<false>(v, out, n, r, out[0], ls, hs)
-                         : remap_avx2<true>(v, out, n, r, out[0], ls, hs);
+            done = known ? remap_avx2<false>(v, out, n, r, first, ls, hs)
+                         : remap_avx2<true>(v, out, n, r, first, ls, hs);
         else
 #endif
-            done = known ? remap_sse2<false>(v, out, n, r, out[0], ls, hs)
-                         : remap_sse2<true>(v, out, n, r, out[0], ls, hs);
+            done = known ? remap_sse2<false>(v, out, n, r, first, ls, hs)
+                         : remap_sse2<true>(v, out, n, r, first, ls, hs);
         // Where only the scan itself can tell, it runs over everything.
         if (!known && lanes_agree(ls, 4, 1, lo) && lanes_agree(hs, 4, 0, hi))
             scanned = done;
@@ -588,9 +592,6 @@ int equalize(double amount)
         msg_printf("histogram error: constant matrix (%3.5f)\n", mn);
         return 1;
     }
-    HF res;
-    if (hf_new_unset(&res, x->xsize, x->ysize, 1, x->name) != 0)
-        return 1;
     const int B = histbins;
     // The two sets of counts (see Tally), summed into the first.
     const size_t stride = (size_t)B + 2;
@@ -602,7 +603,6 @@ int equalize(double amount)
         free(count);
         free(map);
         free(pairs);
-        hf_free(&res);
         return 1;
     }
     const size_t n = (size_t)x->xsize * x->ysize;
@@ -650,7 +650,6 @@ int equalize(double amount)
                 free(count);
                 free(map);
                 free(pairs);
-                hf_free(&res);
                 return 1;
             }
             count[b]++;
@@ -676,12 +675,16 @@ int equalize(double amount)
     pairs[2 * B] = map[B];
     pairs[2 * B + 1] = 0.0;
     const Remap r = {mn, range, inv, B, map, pairs, map[B] == 1.0f && std::isfinite(map[B - 1])};
-    const int known = known_range(r, x->min, x->max, seen_lo, seen_hi, &res.min, &res.max);
-    remap(p, res.data, n, r, quick, known, &res.min, &res.max);
+    // Each result depends on its own sample alone, and every refusal came
+    // before this point, so the results are written over X's samples.
+    float lo, hi;
+    const int known = known_range(r, x->min, x->max, seen_lo, seen_hi, &lo, &hi);
+    remap(x->data, x->data, n, r, quick, known, &lo, &hi);
+    x->min = lo;
+    x->max = hi;
     free(count);
     free(map);
     free(pairs);
-    hf_replace_x(&res);
     return 0;
 }
 
