@@ -266,6 +266,63 @@ void run_operator(benchmark::State &st, int pair, const std::function<void()> &o
         ->UseManualTime()                                                      \
         ->Unit(benchmark::kMillisecond)
 
+// The operators that give X a new size, run the way a script runs them
+// ("paste; half; pop"): each iteration pushes copies of the input as
+// "paste" would, times the operator and pops its result, both outside the
+// timed region, so that the blocks of every size are reused as the
+// commands of a loop find them.  The input is in_size^2 (two of them for
+// the joins); the triad runs over n^2 samples, n the benchmark's argument.
+void run_resizer(benchmark::State &st, int in_size, int pair, const std::function<void()> &op)
+{
+    const int n = (int)st.range(0);
+    const HF &in = input(in_size);
+    const size_t count = (size_t)n * n;
+    Triad &t = triad_arrays(count);
+    bench_setup_once();
+    hooks.msg_tap = [](const char *) {};
+    tile_mode = TILE_AUTO;
+    stack_init(4);
+    double best_op = 1e30, best_triad = 1e30;
+    for (auto _ : st) {
+        hf_copy(stack_push(), &in);
+        if (pair)
+            hf_copy(stack_push(), &in);
+        const double op_s = seconds_of(op);
+        stack_pop();
+        const double triad_s = seconds_of([&] { triad(t.a, t.b, t.c, count, 0.5f); });
+        benchmark::DoNotOptimize(t.a[count / 2]);
+        best_op = std::min(best_op, op_s);
+        best_triad = std::min(best_triad, triad_s);
+        st.SetIterationTime(op_s);
+    }
+    st.counters["op_ms"] = best_op * 1e3;
+    st.counters["triad_ms"] = best_triad * 1e3;
+    st.counters["ratio"] = best_op / best_triad;
+    stack_init(4);
+}
+
+#define MOX_RESIZE_BENCH(name, in_size, pair, body)                                        \
+    void BM_resize_##name(benchmark::State &st)                                            \
+    {                                                                                      \
+        const int n = (int)st.range(0);                                                    \
+        (void)n;                                                                           \
+        run_resizer(st, in_size, pair, [&] { body; });                                     \
+    }                                                                                      \
+    BENCHMARK(BM_resize_##name)                                                            \
+        ->Arg(2048)                                                                        \
+        ->Arg(4096)                                                                        \
+        ->Iterations(9)                                                                    \
+        ->UseManualTime()                                                                  \
+        ->Unit(benchmark::kMillisecond)
+
+MOX_RESIZE_BENCH(half, n, 0, half());
+MOX_RESIZE_BENCH(double, n / 2, 0, h_double(0.5, 0.0));
+MOX_RESIZE_BENCH(rescale_same, n, 0, rescale(n, n));
+MOX_RESIZE_BENCH(rescale_down, n, 0, rescale(n * 3 / 4, n * 3 / 4));
+MOX_RESIZE_BENCH(rescale_up, n / 2, 0, rescale(n, n));
+MOX_RESIZE_BENCH(joinx, n, 1, join(1));
+MOX_RESIZE_BENCH(joiny, n, 1, join(0));
+
 MOX_OPERATOR_BENCH(add, 1, composit("add", 0, 0, 0.0));
 MOX_OPERATOR_BENCH(mul, 1, composit("mul", 0, 0, 0.0));
 MOX_OPERATOR_BENCH(smooth, 0, smooth_hf(0.5));

@@ -5,10 +5,12 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "engine/arith.h"
 #include "engine/basin.h"
 #include "engine/hf.h"
 #include "engine/hooks.h"
@@ -513,6 +515,182 @@ TEST_F(Engine3, FlowmapWorklistIsLinear)
     // 1022 completion passes and a last empty one: 93 dots.
     // Ten dots while marking (rows 100, 201, ..., 1009), one after it.
     EXPECT_EQ(said.substr(0, 105), std::string(10 + 1 + 93, '.') + "\n");
+}
+
+// The flow map as the earlier sweep made it, with the wide working arrays
+// it had (a byte each for the direction, the done flag and the inflow
+// count, a 32-bit completion pass and a 32-bit work list per sample): the
+// raw counts, before the square root and the scaling, and the number of
+// passes.
+struct Flow_reference {
+    V raw;
+    long passes;
+};
+
+Flow_reference flow_reference(const V &v, int w, int h, int wrap)
+{
+    static const int dx[9] = {0, -1, 0, 1, 1, 1, 0, -1, -1};
+    static const int dy[9] = {0, -1, -1, -1, 0, 1, 1, 1, 0};
+    auto opposite = [](int k) { return k ? ((k + 3) % 8) + 1 : 0; };
+    auto index = [wrap](int i, int n) {
+        if (wrap)
+            return ((i % n) + n) % n;
+        return i < 0 ? 0 : i >= n ? n - 1 : i;
+    };
+    const size_t n = (size_t)w * h;
+    std::vector<uint8_t> dir(n), done(n), pending(n);
+    std::vector<int32_t> pass(n);
+    std::vector<uint32_t> queue(n);
+    Flow_reference out = {V(n, 0.0f), 0};
+    for (int r = 0; r < h; r++)
+        for (int c = 0; c < w; c++) {
+            const double s0 = v[(size_t)r * w + c];
+            float best = INFINITY;
+            for (int k = 1; k <= 8; k++) {
+                const float nb = v[(size_t)index(r + dy[k], h) * w + index(c + dx[k], w)];
+                const float s = (k & 1) ? (float)((nb - s0) / 1.414) : (float)(nb - s0);
+                if (s < best) {
+                    best = s;
+                    dir[(size_t)r * w + c] = (uint8_t)k;
+                }
+            }
+        }
+    size_t head = 0, tail = 0;
+    for (int r = 0; r < h; r++)
+        for (int c = 0; c < w; c++) {
+            const size_t i = (size_t)r * w + c;
+            int inflow = 0;
+            for (int k = 1; k <= 8; k++) {
+                const int nc = c + dx[k], nr = r + dy[k];
+                if (nc >= 0 && nc < w && nr >= 0 && nr < h)
+                    inflow += dir[(size_t)nr * w + nc] == opposite(k);
+            }
+            if (inflow == 0) {
+                done[i] = 1;
+                out.raw[i] = 1.0f;
+                queue[tail++] = (uint32_t)i;
+            } else {
+                pending[i] = (uint8_t)inflow;
+            }
+        }
+    for (int c = 0; c < w; c++)
+        done[c] |= 2, done[(size_t)(h - 1) * w + c] |= 2;
+    for (int r = 0; r < h; r++)
+        done[(size_t)r * w] |= 2, done[(size_t)r * w + w - 1] |= 2;
+    int32_t last_pass = 0;
+    while (head < tail) {
+        const size_t i = queue[head++];
+        const int k = dir[i];
+        const int c = (int)(i % w) + dx[k], r = (int)(i / w) + dy[k];
+        if (!k || c < 0 || c >= w || r < 0 || r >= h)
+            continue;
+        const size_t d = (size_t)r * w + c;
+        if (done[d])
+            continue;
+        const int32_t p = pass[i] == 0 ? 1 : (i < d ? pass[i] : pass[i] + 1);
+        pass[d] = p > pass[d] ? p : pass[d];
+        if (--pending[d])
+            continue;
+        double sum = 0;
+        for (int j = 1; j <= 8; j++) {
+            const size_t nb = (size_t)(r + dy[j]) * w + (c + dx[j]);
+            if (dir[nb] == opposite(j))
+                sum += out.raw[nb];
+        }
+        out.raw[d] = (float)(1 + sum);
+        done[d] = 1;
+        last_pass = pass[d] > last_pass ? pass[d] : last_pass;
+        queue[tail++] = (uint32_t)d;
+    }
+    out.passes = (long)last_pass + 1;
+    return out;
+}
+
+TEST_F(Engine3, FlowmapAsTheWideArraysMadeIt)
+{
+    // Fields whose values reach what the narrow working data must hold:
+    // an inflow count of 8, completion passes and counts far beyond
+    // 16 bits (a river of 69,998 samples along a row of 70,000, or up a
+    // column; one that runs forward takes one pass), plateaus and cycles,
+    // samples that are not numbers, fields without an interior; clamped
+    // and wrapped.
+    struct Field {
+        const char *what;
+        int w, h;
+        std::vector<float> v;
+    };
+    std::vector<Field> fields;
+    auto make = [&](const char *what, int w, int h, auto value) {
+        Field f = {what, w, h, V((size_t)w * h)};
+        for (int r = 0; r < h; r++)
+            for (int c = 0; c < w; c++)
+                f.v[(size_t)r * w + c] = value(c, r);
+        fields.push_back(f);
+    };
+    uint32_t state = 12345;
+    auto noise = [&state]() {
+        state = state * 1664525u + 1013904223u;
+        return (float)(state >> 8) / (float)(1 << 24);
+    };
+    // A river runs left along row 1 and waits at column 100, its pass past
+    // 2^16 by then, for a short river that comes up column 100 between
+    // banks (its source in row 8 is reached later in row order), then goes
+    // on for a hundred passes more.  The top row drains into the long
+    // river; the rest drains downwards.
+    make("rivers meeting", 70000, 12, [](int c, int r) {
+        if (r == 0)
+            return 1e6f + c;
+        if (r == 1)
+            return c == 69999 ? 2e6f : (float)c;
+        if (c == 100 && r <= 8)
+            return 200.0f + r;
+        if (r == 2 || (r <= 9 && c >= 99 && c <= 101))
+            return 5e6f;
+        return -1e7f - r;
+    });
+    make("river to the right", 70000, 3, [](int c, int) { return (float)-c; });
+    make("river upwards", 3, 70000, [](int, int r) { return (float)r; });
+    // A bowl whose bottom is -inf: every slope from it is +inf, so it has
+    // no direction and completes with the inflow of all eight neighbours.
+    make("bowl", 9, 9, [](int c, int r) {
+        return c == 4 && r == 4 ? -INFINITY : (float)((c - 4) * (c - 4) + (r - 4) * (r - 4));
+    });
+    make("noise", 97, 61, [&](int, int) { return noise(); });
+    make("terraces", 83, 79, [&](int, int) { return std::floor(noise() * 4); });
+    make("holes", 40, 30, [&](int c, int r) {
+        const float u = noise();
+        return (c * 7 + r * 3) % 53 == 0 ? NAN : (c + r) % 61 == 0 ? INFINITY : u;
+    });
+    make("one row", 50, 1, [&](int, int) { return noise(); });
+    make("one column", 1, 50, [&](int, int) { return noise(); });
+    make("two by two", 2, 2, [&](int, int) { return noise(); });
+    for (const Field &f : fields)
+        for (int tile : {0, 1}) {
+            SCOPED_TRACE(std::string(f.what) + (tile ? " wrapped" : " clamped"));
+            tile_mode = tile ? TILE_ON : TILE_OFF;
+            const Flow_reference ref = flow_reference(f.v, f.w, f.h, tile);
+            push(f.w, f.h, ref.raw, "raw");
+            oneop("pow", 0.5, 0);
+            normalize(0, 1);
+            const V want = x_samples();
+            ASSERT_EQ(stack_init(4), 0);
+            push(f.w, f.h, f.v, "t");
+            said.clear();
+            ASSERT_EQ(find_ua(), 0);
+            const V got = x_samples();
+            ASSERT_EQ(got.size(), want.size());
+            EXPECT_EQ(memcmp(got.data(), want.data(), got.size() * sizeof(float)), 0);
+            const size_t marks = (size_t)f.h / 101;  // rows 100, 201, ...
+            EXPECT_EQ(said.substr(0, said.find('\n') + 1),
+                      std::string(marks + 1 + (size_t)(ref.passes / 11), '.') + "\n");
+            const V below(HF_Y->data, HF_Y->data + f.v.size());
+            EXPECT_EQ(memcmp(below.data(), f.v.data(), below.size() * sizeof(float)), 0);
+            ASSERT_EQ(stack_init(4), 0);
+        }
+    // The fields reach what they are meant to: passes past 16 bits, and a
+    // sample completed by eight inflows.
+    EXPECT_GE(flow_reference(fields[0].v, 70000, 12, 0).passes, 1 << 16);
+    EXPECT_GE(flow_reference(fields[3].v, 9, 9, 0).raw[40], 9.0f);
 }
 
 TEST_F(Engine3, TwistAndBloomOfZeroAmountReproduceY)
