@@ -40,11 +40,11 @@ void hf_set_name(HF *hf, const char *name)
 // page of a fresh allocation.  A few are kept, not one: a command sequence
 // such as "paste; half; pop" needs a block of each size it makes.  A
 // request that no spare fits gives every spare back before it allocates,
-// so a fresh block never comes on top of spares: at any moment the spares
-// and the live samples together hold no more than the live samples held
-// when the spares were still in use.  Only X's samples become spares: the
-// operator had them resident anyway, while other freed samples are given
-// back at once.
+// so fresh samples never come on top of spares: a block only moves
+// between the fields and the spares, and the two together never hold more
+// than the fields alone have held at some earlier moment.  Only X's
+// samples become spares: the operator had them resident anyway, while
+// other freed samples are given back at once.
 enum { SPARE_SLOTS = 4 };
 struct Spare {
     float *data;
@@ -53,7 +53,7 @@ struct Spare {
 static Spare spares[SPARE_SLOTS];  // oldest first
 static int spares_kept = 0;
 
-void hf_spares_release()
+static void release_spares()
 {
     for (int i = 0; i < spares_kept; i++)
         free(spares[i].data);
@@ -84,7 +84,7 @@ static float *take_samples(size_t n, int zeroed)
             memset(d, 0, n * sizeof(float));
         return d;
     }
-    hf_spares_release();
+    release_spares();
     return zeroed ? (float *)calloc(n, sizeof(float)) : (float *)malloc(n * sizeof(float));
 }
 

@@ -41,10 +41,6 @@ int hf_new_unset(HF *hf, int xsize, int ysize, int planes, const char *name);
 // want it rescanned call hf_minmax() afterwards.
 void hf_replace_x(HF *result);
 void hf_free(HF *hf);            // releases the samples, marks the record empty
-// Gives back the blocks kept for reuse (the samples that left X lately);
-// an operator calls it before it allocates large working arrays of its
-// own, so that those never come on top of blocks nobody uses.
-void hf_spares_release();
 int hf_copy(HF *dst, const HF *src);
 void hf_set_name(HF *hf, const char *name);
 

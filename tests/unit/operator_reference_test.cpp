@@ -29,6 +29,7 @@
 #include "engine/random.h"
 #include "engine/resize.h"
 #include "engine/settings.h"
+#include "engine/stack_cmds.h"
 #include "formats/hf_files.h"
 
 namespace {
@@ -847,6 +848,75 @@ TEST_F(Reference, CjoinPutsXAndYIntoOneComplexField)
     EXPECT_EQ(stack_run_length(), 2);
 }
 
+TEST_F(Reference, KindChangesInPlaceKeepEverySample)
+{
+    // cjoin, csplit, cswap and cdiff work in X's own block, moving planes
+    // in stretches of 2^20 samples: sizes of one stretch and of several.
+    struct Size {
+        int w, h;
+    };
+    for (Size z : {Size{13, 6}, Size{1100, 1000}}) {
+        SCOPED_TRACE(z.w);
+        const size_t n = (size_t)z.w * z.h;
+        const std::vector<float> x = hard_field(z.w, z.h, 7), y = hard_field(z.w, z.h, 8);
+        std::vector<float> both = x;
+        both.insert(both.end(), y.begin(), y.end());
+        // A full ring: csplit's second push drops the oldest field.
+        push(z.w, z.h, hard_field(z.w, z.h, 9));
+        push(z.w, z.h, hard_field(z.w, z.h, 10));
+        push(z.w, z.h, y);
+        push(z.w, z.h, x);
+        ASSERT_EQ(c_join(), 0);
+        EXPECT_TRUE(same_bits(x_samples(), both));
+        ASSERT_EQ(stack_run_length(), 3);
+        push(z.w, z.h, hard_field(z.w, z.h, 11));
+        ASSERT_EQ(stack_swap(), 0);
+        ASSERT_EQ(csplit(), 0);
+        EXPECT_TRUE(same_bits(x_samples(), x));
+        EXPECT_STREQ(HF_X->name, "real");
+        EXPECT_FALSE(HF_X->complex);
+        EXPECT_TRUE(same_bits(bits_of(HF_Y->data, n), y));
+        EXPECT_STREQ(HF_Y->name, "imag");
+        EXPECT_TRUE(same_bits(bits_of(stack_at(2)->data, n), hard_field(z.w, z.h, 11)));
+        EXPECT_TRUE(same_bits(bits_of(stack_at(3)->data, n), hard_field(z.w, z.h, 10)));
+        float lo, hi;
+        ref_range(y, &lo, &hi);
+        EXPECT_EQ(HF_Y->min, lo);
+        EXPECT_EQ(HF_Y->max, hi);
+        // cswap of a real X: zeros, then X's samples.
+        ASSERT_EQ(cswap(), 0);
+        std::vector<float> swapped(n, 0.0f);
+        swapped.insert(swapped.end(), x.begin(), x.end());
+        EXPECT_TRUE(same_bits(x_samples(), swapped));
+        ASSERT_EQ(stack_pop(), 0);
+        // cdiff: left and upper differences of the real plane, clamped or
+        // wrapped at the first column and row.
+        for (int wrap : {0, 1}) {
+            tile_mode = wrap ? TILE_ON : TILE_OFF;
+            std::vector<float> want(2 * n);
+            for (int r = 0; r < z.h; r++)
+                for (int c = 0; c < z.w; c++) {
+                    const float v = y[(size_t)r * z.w + c];
+                    const int lc = c > 0 ? c - 1 : wrap ? z.w - 1 : 0;
+                    const int ur = r > 0 ? r - 1 : wrap ? z.h - 1 : 0;
+                    want[(size_t)r * z.w + c] = v - y[(size_t)r * z.w + lc];
+                    want[n + (size_t)r * z.w + c] = v - y[(size_t)ur * z.w + c];
+                }
+            push(z.w, z.h, y);
+            ASSERT_EQ(cdiff(), 0);
+            EXPECT_TRUE(same_bits(x_samples(), want)) << "wrap " << wrap;
+            EXPECT_STREQ(HF_X->name, "cdiff");
+            std::vector<float> y_first = y;
+            y_first.insert(y_first.end(), x.begin(), x.end());
+            push(z.w, z.h, y_first, 2);
+            ASSERT_EQ(cdiff(), 0);
+            EXPECT_TRUE(same_bits(x_samples(), want)) << "complex, wrap " << wrap;
+        }
+        tile_mode = TILE_OFF;
+        ASSERT_EQ(stack_init(4), 0);
+    }
+}
+
 TEST_F(Reference, ReusedSamplesOfFreshRecordsAreZero)
 {
     push(50, 40, hard_field(50, 40, 1));
@@ -855,6 +925,18 @@ TEST_F(Reference, ReusedSamplesOfFreshRecordsAreZero)
     ASSERT_EQ(hf_new(slot, 50, 40, "zero"), 0);
     for (size_t i = 0; i < 2000; i++)
         ASSERT_EQ(slot->data[i], 0.0f) << i;
+    // Spares of two sizes: X's old samples, then the halved field popped
+    // after them; a record of the first size gets the older one, zeroed.
+    push(50, 40, hard_field(50, 40, 2));
+    ASSERT_EQ(half(), 0);
+    ASSERT_EQ(stack_pop(), 0);
+    slot = stack_push();
+    ASSERT_EQ(hf_new(slot, 50, 40, "zero"), 0);
+    for (size_t i = 0; i < 2000; i++)
+        ASSERT_EQ(slot->data[i], 0.0f) << i;
+    ASSERT_EQ(hf_new(stack_push(), 25, 20, "zero"), 0);
+    for (size_t i = 0; i < 500; i++)
+        ASSERT_EQ(HF_X->data[i], 0.0f) << i;
 }
 
 TEST_F(Reference, BlockDrawsFollowTheSingleDraws)
