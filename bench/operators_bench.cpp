@@ -215,21 +215,18 @@ void restore(const HF &in, int pair)
         hf_copy(stack_push(), &in);
 }
 
-void run_operator(benchmark::State &st, int pair, const std::function<void()> &op)
+// Each iteration: before (untimed), the operator (timed), after
+// (untimed), then the triad and the copies over count samples; the
+// counters are the fastest of each.
+void time_beside_triad(benchmark::State &st, size_t count, const std::function<void()> &before,
+                       const std::function<void()> &op, const std::function<void()> &after)
 {
-    const int n = (int)st.range(0);
-    const HF &in = input(n);
-    const size_t count = (size_t)n * n;
     Triad &t = triad_arrays(count);
-    bench_setup_once();
-    hooks.msg_tap = [](const char *) {};
-    tile_mode = TILE_AUTO;
-    stack_init(4);
-    hf_copy(stack_push(), &in);
     double best_op = 1e30, best_triad = 1e30, best_copy = 1e30;
     for (auto _ : st) {
-        restore(in, pair);
+        before();
         const double op_s = seconds_of(op);
+        after();
         const double triad_s = seconds_of([&] { triad(t.a, t.b, t.c, count, 0.5f); });
         benchmark::DoNotOptimize(t.a[count / 2]);
         const double memcpy_s = seconds_of([&] { memcpy(t.a, t.b, count * sizeof(float)); });
@@ -253,6 +250,19 @@ void run_operator(benchmark::State &st, int pair, const std::function<void()> &o
     st.counters["ratio"] = best_op / best_triad;
     st.counters["copy_ms"] = best_copy * 1e3;
     st.counters["copy_ratio"] = best_op / best_copy;
+}
+
+void run_operator(benchmark::State &st, int pair, const std::function<void()> &op)
+{
+    const int n = (int)st.range(0);
+    const HF &in = input(n);
+    const size_t count = (size_t)n * n;
+    bench_setup_once();
+    hooks.msg_tap = [](const char *) {};
+    tile_mode = TILE_AUTO;
+    stack_init(4);
+    hf_copy(stack_push(), &in);
+    time_beside_triad(st, count, [&] { restore(in, pair); }, op, [] {});
     st.SetItemsProcessed(st.iterations() * (long long)count);
     stack_init(4);
 }
@@ -276,28 +286,16 @@ void run_resizer(benchmark::State &st, int in_size, int pair, const std::functio
 {
     const int n = (int)st.range(0);
     const HF &in = input(in_size);
-    const size_t count = (size_t)n * n;
-    Triad &t = triad_arrays(count);
     bench_setup_once();
     hooks.msg_tap = [](const char *) {};
     tile_mode = TILE_AUTO;
     stack_init(4);
-    double best_op = 1e30, best_triad = 1e30;
-    for (auto _ : st) {
+    auto paste = [&] {
         hf_copy(stack_push(), &in);
         if (pair)
             hf_copy(stack_push(), &in);
-        const double op_s = seconds_of(op);
-        stack_pop();
-        const double triad_s = seconds_of([&] { triad(t.a, t.b, t.c, count, 0.5f); });
-        benchmark::DoNotOptimize(t.a[count / 2]);
-        best_op = std::min(best_op, op_s);
-        best_triad = std::min(best_triad, triad_s);
-        st.SetIterationTime(op_s);
-    }
-    st.counters["op_ms"] = best_op * 1e3;
-    st.counters["triad_ms"] = best_triad * 1e3;
-    st.counters["ratio"] = best_op / best_triad;
+    };
+    time_beside_triad(st, (size_t)n * n, paste, op, [] { stack_pop(); });
     stack_init(4);
 }
 
