@@ -1,7 +1,10 @@
 // Octave text matrices: a "# name/type/rows/columns" header and rows of
 // numbers, or a plain table of numbers whose first row gives the width.
-// The file is read whole into memory, so lines may be of any length and
-// going back to the start of a line is a pointer, not a seek.
+// The file is read a window of whole lines at a time, so that its text is
+// never held whole beside the samples it makes (it takes three to four
+// times their bytes); a line may still be of any length, since the window
+// grows to hold one, and going back to the start of a line is a pointer,
+// not a seek.
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -21,8 +24,16 @@ struct Oct_state {
     int have_rows, have_cols;
     size_t stored;          // samples stored so far
     HF hf;
-    const char *end;        // end of the file's text
+    const char *end;        // end of the text at hand: whole lines
+    long long after;        // bytes of the file after that text
+    int in_numbers;         // the header's count of numbers is being read
+    const char *resume;     // where the text at hand was left for more
+    int wider;              // a row went on past the text at hand
 };
+
+// parse_oct and data_line: the text at hand ends before the heightfield
+// is made; s->resume says where the next window goes on.
+enum { MORE_TEXT = 3 };
 
 const char *skip_blanks(const char *p, const char *stop)
 {
@@ -143,7 +154,38 @@ int begins_data(const char *q, const char *eol)
     return stop > q && (stop == eol || isspace((unsigned char)*stop));
 }
 
-// 0: go on with the next line; 1: failed; 2: the heightfield is complete.
+// Whether only blanks are left of the text at hand and more of the file
+// follows.
+int text_ends(const char *p, const Oct_state *s)
+{
+    while (p < s->end && isspace((unsigned char)*p))
+        p++;
+    return p >= s->end && s->after > 0;
+}
+
+// The numbers the header counts, over as many lines as they take: 2 when
+// the heightfield is full, 1 on a word that is no number or at the end of
+// the file, MORE_TEXT when the text at hand ends first.
+int read_numbers(Oct_state *s, const char *p)
+{
+    const size_t n = (size_t)s->hf.xsize * s->hf.ysize;
+    while (s->stored < n) {
+        if (!next_number(&p, s->end, &s->hf.data[s->stored])) {
+            if (text_ends(p, s)) {
+                s->in_numbers = 1;
+                s->resume = s->end;
+                return MORE_TEXT;
+            }
+            msg_printf("Unexpected end of file encountered when reading [.oct].\n");
+            return 1;
+        }
+        s->stored++;
+    }
+    return 2;
+}
+
+// 0: go on with the next line; 1: failed; 2: the heightfield is complete;
+// MORE_TEXT: the text at hand ended first.
 int data_line(Oct_state *s, const char *line, const char *eol, const char **next)
 {
     if (s->have_rows && s->have_cols) {
@@ -154,7 +196,7 @@ int data_line(Oct_state *s, const char *line, const char *eol, const char **next
         const size_t want = (size_t)s->cols * (size_t)s->rows;
         if (!s->hf.data || (size_t)s->hf.xsize * s->hf.ysize != want) {
             // Each number takes at least a character and a separator.
-            size_t room = (size_t)(s->end - line) / 2 + 1;
+            size_t room = (size_t)((s->end - line) + s->after) / 2 + 1;
             if (want > s->stored + room) {
                 msg_printf("Unexpected end of file encountered when reading [.oct].\n");
                 return 1;
@@ -162,16 +204,7 @@ int data_line(Oct_state *s, const char *line, const char *eol, const char **next
             if (make_hf(s, s->cols, s->rows))
                 return 1;
         }
-        size_t n = (size_t)s->hf.xsize * s->hf.ysize;
-        const char *p = line;
-        while (s->stored < n) {
-            if (!next_number(&p, s->end, &s->hf.data[s->stored])) {
-                msg_printf("Unexpected end of file encountered when reading [.oct].\n");
-                return 1;
-            }
-            s->stored++;
-        }
-        return 2;
+        return read_numbers(s, line);
     }
     if (s->have_cols) {
         if (!s->hf.data) {
@@ -185,6 +218,14 @@ int data_line(Oct_state *s, const char *line, const char *eol, const char **next
         float *row = s->hf.data + (size_t)s->hf.xsize * (s->hf.ysize - 1);
         for (int x = 0; x < s->hf.xsize; x++)
             if (!next_number(&p, s->end, &row[x])) {
+                // A row may go on over the lines after it: read the line
+                // again with more text at hand.
+                if (text_ends(p, s)) {
+                    s->hf.ysize--;
+                    s->resume = line;
+                    s->wider = 1;
+                    return MORE_TEXT;
+                }
                 msg_printf("Unexpected end of file encountered when reading [.oct].\n");
                 return 1;
             }
@@ -242,8 +283,17 @@ int data_line(Oct_state *s, const char *line, const char *eol, const char **next
 int parse_oct(Oct_state *s, const char *text)
 {
     const char *p = text;
+    if (s->in_numbers) {
+        s->in_numbers = 0;
+        const int rc = read_numbers(s, p);
+        return rc == 2 ? 0 : rc;
+    }
     for (;;) {
         if (p >= s->end) {
+            if (s->after > 0) {
+                s->resume = s->end;
+                return MORE_TEXT;
+            }
             if (s->hf.data && s->stored)
                 return 0;
             msg_printf("Unexpected end of file encountered while reading file.\n");
@@ -277,8 +327,8 @@ int parse_oct(Oct_state *s, const char *text)
             }
         } else if (q < eol && begins_data(q, eol)) {
             int rc = data_line(s, q, eol, &next);
-            if (rc == 1)
-                return 1;
+            if (rc == 1 || rc == MORE_TEXT)
+                return rc;
             if (rc == 2)
                 return 0;
             next = next < s->end && *next == '\n' ? next + 1 : next;
@@ -289,21 +339,100 @@ int parse_oct(Oct_state *s, const char *text)
     }
 }
 
+// The text of an Octave file, read a window of whole lines at a time.
+struct Oct_text {
+    FILE *f;
+    long long total;   // the file's bytes
+    long long base;    // file offset of buf[0]
+    char *buf;
+    size_t have;       // bytes in buf
+    size_t cap;
+};
+
+const size_t OCT_WINDOW = (size_t)1 << 22;
+
+// A window that must hold more: twice as much, so that a line of any
+// length is read in a number of steps that grows with its logarithm.
+size_t wider_window(size_t have) { return have + (have > OCT_WINDOW ? have : OCT_WINDOW); }
+
+// Reads on until buf holds at least want bytes and a whole line, or the
+// rest of the file; returns the length of the whole lines at its start
+// (all of it at the end of the file), -1 when memory fails or the file
+// ends before its size.
+long long oct_window(Oct_text *t, size_t want)
+{
+    for (;;) {
+        if (t->cap < want + 1) {
+            char *b = (char *)realloc(t->buf, want + 1);
+            if (!b)
+                return -1;
+            t->buf = b;
+            t->cap = want + 1;
+        }
+        const int at_end = t->base + (long long)t->have >= t->total;
+        if (!at_end && t->have < want) {
+            const size_t got = fread(t->buf + t->have, 1, want - t->have, t->f);
+            if (got == 0)
+                return -1;
+            t->have += got;
+            continue;
+        }
+        size_t lines = t->have;
+        if (!at_end) {
+            const char *nl = (const char *)memrchr(t->buf, '\n', lines);
+            lines = nl ? (size_t)(nl - t->buf) + 1 : 0;
+            if (lines == 0) {
+                want = wider_window(t->have);
+                continue;
+            }
+        }
+        return (long long)lines;
+    }
+}
+
 }  // namespace
 
 int read_oct(HF *out, const char *path)
 {
-    size_t len;
-    char *text = (char *)file_slurp(path, &len);
-    if (!text) {
+    Oct_text t = {fopen(path, "rb"), -1, 0, nullptr, 0, 0};
+    if (t.f)
+        t.total = file_bytes_left(t.f);
+    if (t.total < 0) {
+        if (t.f)
+            fclose(t.f);
         msg_printf("Could not open [.oct] input file.\n");
         return 1;
     }
     Oct_state s;
     memset(&s, 0, sizeof s);
-    s.end = text + len;
-    int rc = parse_oct(&s, text);
-    free(text);
+    size_t want = OCT_WINDOW;
+    int rc;
+    do {
+        const long long lines = oct_window(&t, want);
+        if (lines < 0) {
+            msg_printf("Could not open [.oct] input file.\n");
+            rc = 1;
+            break;
+        }
+        // The text at hand ends in a terminator, put over the first byte
+        // that follows it for the parse.
+        const char kept = t.buf[lines];
+        t.buf[lines] = '\0';
+        s.end = t.buf + lines;
+        s.after = t.total - (t.base + lines);
+        s.wider = 0;
+        rc = parse_oct(&s, t.buf);
+        t.buf[lines] = kept;
+        if (rc == MORE_TEXT) {
+            const size_t used = (size_t)(s.resume - t.buf);
+            memmove(t.buf, t.buf + used, t.have - used);
+            t.have -= used;
+            t.base += (long long)used;
+            want = s.wider ? wider_window(t.have) : OCT_WINDOW;
+        }
+    } while (rc == MORE_TEXT);
+    fclose(t.f);
+    free(t.buf);
     if (rc) {
         hf_free(&s.hf);
         return 1;
