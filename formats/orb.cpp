@@ -210,9 +210,9 @@ inline int vec_finite(Vec3 v)
 }
 
 // A mesh with a number that is not finite among those the file would hold
-// (positions, and normals when they are written) is said, naming the
-// value, and gives 1.  A feature scale large enough makes the face
-// normals' cross products overflow.
+// (positions, and normals when they are written) is said on a line of its
+// own after the progress marks, naming the value, and gives 1.  A feature
+// scale large enough makes the face normals' cross products overflow.
 int orb_refused(const Orb_mesh *m, int normals, const char *path)
 {
     for (int v = 0; v < m->vertex_count; v++) {
@@ -222,7 +222,7 @@ int orb_refused(const Orb_mesh *m, int normals, const char *path)
                                                               : nullptr;
         if (!bad)
             continue;
-        msg_printf("saveorb error: a vertex %s would be written as <%g,%g,%g> (feature scale "
+        msg_printf("\nsaveorb error: a vertex %s would be written as <%g,%g,%g> (feature scale "
                    "%g); %s not written.\n", bad == &p->pos ? "position" : "normal", bad->x,
                    bad->y, bad->z, orbfeaturescale, path);
         return 1;
