@@ -792,13 +792,18 @@ def datafile_missing(args, display):
         shutil.rmtree(d, ignore_errors=True)
 
 
-def gui_args(tools=("Xvfb", "xdotool", "import")):
-    """The workbench tests' options, once the tools they drive are there."""
+def gui_args(tools=("Xvfb", "xdotool", "import"), font=True, runner=False, modes=(0, 1, 2)):
+    """The workbench tests' options, once the tools they drive are there:
+    the program, the font dumper (font), the headless runner (runner) for
+    the tests that compare the two, and the modes to run at."""
     ap = argparse.ArgumentParser()
     ap.add_argument("--mox", required=True)
-    ap.add_argument("--font", required=True)
+    if font:
+        ap.add_argument("--font", required=True)
+    if runner:
+        ap.add_argument("--runner", required=True)
     ap.add_argument("--source", required=True)
-    ap.add_argument("--modes", type=int, nargs="*", default=[0, 1, 2])
+    ap.add_argument("--modes", type=int, nargs="*", default=list(modes))
     args = ap.parse_args()
     for tool in tools:
         if not shutil.which(tool):

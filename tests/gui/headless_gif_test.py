@@ -9,7 +9,6 @@ Everything this script starts it stops by process id.
 
     headless_gif_test.py --mox build/mox --runner build/tests/mox-cmd --source DIR [--modes 0 2]
 """
-import argparse
 import os
 import shutil
 import struct
@@ -127,15 +126,7 @@ def compare(args, display, mode, fixtures):
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--mox", required=True)
-    ap.add_argument("--runner", required=True)
-    ap.add_argument("--source", required=True)
-    ap.add_argument("--modes", type=int, nargs="*", default=[0, 2])
-    args = ap.parse_args()
-    for tool in ("Xvfb", "xdotool", "import"):
-        if not shutil.which(tool):
-            raise SystemExit("%s is missing (tools/setup.sh installs it)" % tool)
+    args = gt.gui_args(font=False, runner=True, modes=(0, 2))
     fixtures = tempfile.mkdtemp(prefix="mox-gif-fixtures-")
     xvfb, display = start_xvfb()
     try:

@@ -10,7 +10,6 @@ Everything this script starts it stops by process id.
 
     locale_test.py --mox build/mox --font build/tests/mox-font --source DIR --runner build/tests/mox-cmd
 """
-import argparse
 import os
 import re
 import shutil
@@ -25,7 +24,7 @@ sys.dont_write_bytecode = True  # no cache folder left in the source tree
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from gui_util import check, finish, start_xvfb, stop  # noqa: E402
-from gui_test import Font, Session, msg_tail  # noqa: E402
+from gui_test import Font, Session, gui_args, msg_tail  # noqa: E402
 
 COMMA_LOCALE = "de_DE.UTF-8"
 SKIPPED = 77
@@ -170,15 +169,7 @@ def headless(runner):
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--mox", required=True)
-    ap.add_argument("--font", required=True)
-    ap.add_argument("--source", required=True)
-    ap.add_argument("--runner", required=True)
-    args = ap.parse_args()
-    for tool in ("Xvfb", "xdotool", "import", "povray"):
-        if not shutil.which(tool):
-            raise SystemExit("%s is missing (tools/setup.sh installs it)" % tool)
+    args = gui_args(("Xvfb", "xdotool", "import", "povray"), runner=True, modes=(0, 2))
     comma_locale()
     font = Font(args.font)
     headless(os.path.abspath(args.runner))
@@ -187,7 +178,7 @@ def main():
     os.environ["LANG"] = COMMA_LOCALE
     xvfb, display = start_xvfb()
     try:
-        for mode in (0, 2):
+        for mode in args.modes:
             workbench(args, display, font, mode)
     finally:
         stop(xvfb, 5)

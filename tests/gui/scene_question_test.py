@@ -11,7 +11,6 @@ this script starts it stops by process id.
     scene_question_test.py --mox build/mox --runner build/tests/mox-cmd
                            --font build/tests/mox-font --source DIR
 """
-import argparse
 import os
 import re
 import shutil
@@ -23,7 +22,7 @@ import time
 sys.dont_write_bytecode = True  # no cache folder left in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from gui_util import check, finish, start_xvfb, stop  # noqa: E402
-from gui_test import Font, Session, msg_tail  # noqa: E402
+from gui_test import Font, Session, gui_args, msg_tail  # noqa: E402
 
 FALLBACK = '   /*Unknown type*/gif "NoName.unk"\n'
 
@@ -128,20 +127,12 @@ def one_mode(args, display, font, mode, headless):
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--mox", required=True)
-    ap.add_argument("--runner", required=True)
-    ap.add_argument("--font", required=True)
-    ap.add_argument("--source", required=True)
-    args = ap.parse_args()
-    for tool in ("Xvfb", "xdotool", "import"):
-        if not shutil.which(tool):
-            raise SystemExit("%s is missing (tools/setup.sh installs it)" % tool)
+    args = gui_args(runner=True)
     font = Font(args.font)
     headless = headless_scene(args.runner)
     xvfb, display = start_xvfb()
     try:
-        for mode in (0, 1, 2):
+        for mode in args.modes:
             one_mode(args, display, font, mode, headless)
     finally:
         stop(xvfb, 5)
