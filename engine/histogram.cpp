@@ -465,11 +465,10 @@ void remap(const float *v, float *out, size_t n, const Remap &r, int quick, int 
     remap_exact(v, out, done, n, r);
     if (known)
         return;
-    if (scanned == 0) {
-        *lo = *hi = out[0];
-        scanned = 1;
-    }
-    range_scan(out, scanned, n, lo, hi);
+    if (scanned == 0)
+        plane_range(out, n, lo, hi);
+    else
+        range_scan(out, scanned, n, lo, hi);
 }
 
 // The result's range without a look at the results, where the map allows
